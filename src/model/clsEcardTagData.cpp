@@ -1,0 +1,116 @@
+#include "model/clsEcardTagData.h"
+
+#include <stdexcept>
+
+namespace vantrell {
+
+namespace {
+
+constexpr qsizetype CardNumberOffset = 2;
+constexpr qsizetype WeekOffset = 6;
+constexpr qsizetype YearOffset = 7;
+constexpr qsizetype SlotsOffset = 10;
+constexpr qsizetype TextAreaOffset = 160;
+constexpr qsizetype TextAreaLength = 32;
+constexpr qsizetype DisplayOffset = 192;
+constexpr qsizetype DisplayLength = 8;
+
+void checkIndex(int index, int last, const char* what)
+{
+    if (index < 1 || index > last)
+        throw std::out_of_range(what);
+}
+
+// One character per byte, zero bytes included.
+QString bytesToText(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+QString clsEcardTagData::Display(int index) const
+{
+    checkIndex(index, DisplayLineCount, "Display: index out of range");
+    return m_display[index - 1];
+}
+
+qint32 clsEcardTagData::ControlNum(int index) const
+{
+    checkIndex(index, SlotCount, "ControlNum: index out of range");
+    return m_codes[index - 1];
+}
+
+DateTimeValue clsEcardTagData::ControlTime(int index) const
+{
+    checkIndex(index, SlotCount, "ControlTime: index out of range");
+    return m_times[index - 1];
+}
+
+void clsEcardTagData::reset()
+{
+    EcardNo = 0;
+    ProductionWeek = 0;
+    ProductionYear = 0;
+    EmitSystem.clear();
+    ReadTime = 0;
+    ActivateTime = 0;
+    m_display.fill(QString());
+    m_codes.fill(0);
+    m_times.fill(0);
+}
+
+int clsEcardTagData::readingUnitSlot(int lastPunchedSlot) const
+{
+    // Cards keep stale 250 punches from earlier readings after the real one,
+    // so a trailing run of 250s starts with the reading unit's punch.
+    int slot = lastPunchedSlot;
+    if (m_codes[slot - 1] == ReadingUnitCode) {
+        while (slot > 1 && m_codes[slot - 2] == ReadingUnitCode)
+            --slot;
+    }
+    return slot;
+}
+
+void clsEcardTagData::takeReadingUnitPunch(int slot)
+{
+    ReadingUnitPosIndex = slot;
+    ActivateTime = ReadTime - wholeDays(ReadTime) - m_times[slot - 1];
+}
+
+void clsEcardTagData::ReadData(DateTimeValue tagReadTime, QByteArrayView frame)
+{
+    if (frame.size() < FrameSize)
+        throw std::out_of_range("ReadData: frame shorter than 217 bytes");
+    const auto byte = [&frame](qsizetype offset) { return static_cast<quint8>(frame[offset]); };
+
+    if (tagReadTime == 0)
+        tagReadTime = currentDateTime();
+    reset();
+    ReadTime = tagReadTime;
+
+    EcardNo = byte(CardNumberOffset) + 256 * byte(CardNumberOffset + 1) +
+              65536 * byte(CardNumberOffset + 2);
+    const int year = byte(YearOffset);
+    ProductionYear = year > 80 ? 1900 + year : 2000 + year;
+    ProductionWeek = byte(WeekOffset);
+
+    int lastPunched = 0;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const qsizetype offset = SlotsOffset + 3 * (slot - 1);
+        m_codes[slot - 1] = byte(offset);
+        m_times[slot - 1] = secondsToDateTime(byte(offset + 1) + 256 * byte(offset + 2));
+        if (m_codes[slot - 1] != 0)
+            lastPunched = slot;
+    }
+    if (lastPunched > 0)
+        takeReadingUnitPunch(readingUnitSlot(lastPunched));
+
+    EmitSystem = bytesToText(frame.sliced(TextAreaOffset, TextAreaLength));
+    for (int line = 0; line < DisplayLineCount; ++line)
+        m_display[line] =
+            bytesToText(frame.sliced(DisplayOffset + DisplayLength * line, DisplayLength));
+    m_valid = true;
+}
+
+} // namespace vantrell

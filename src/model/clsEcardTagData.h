@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/DateTimeValue.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+
+namespace vantrell {
+
+// One E-card as read at the finish: number, production week and year, up to
+// 50 punches (control code and the card's elapsed time), the moment of reading
+// and the derived time of day at which the card's clock stood at zero.
+class clsEcardTagData
+{
+public:
+    static constexpr int SlotCount = 50;
+    static constexpr int DisplayLineCount = 3;
+    static constexpr qsizetype FrameSize = 217;
+    // The reading unit punches the card with this code.
+    static constexpr qint32 ReadingUnitCode = 250;
+
+    qint32 EcardNo = 0;
+    qint32 ProductionWeek = 0;
+    qint32 ProductionYear = 0;
+    QString EmitSystem;
+    DateTimeValue ReadTime = 0;
+    DateTimeValue ActivateTime = 0;
+    qint32 ReadingUnitPosIndex = 0;
+
+    bool IsValid() const { return m_valid; }
+
+    // Indexes count from 1; others throw std::out_of_range.
+    QString Display(int index) const;
+    qint32 ControlNum(int index) const;
+    DateTimeValue ControlTime(int index) const;
+
+    // The card as one card-log line, and the parse of such a line. A line that
+    // cannot be parsed leaves the record not valid; it never throws.
+    QString RuvuziFormat() const;
+    void SetRuvuziFormat(QStringView line);
+
+    // Decodes a reader frame (after line decoding) read at tagReadTime, or now
+    // when that is 0. Throws std::out_of_range, changing nothing, when the
+    // frame is shorter than FrameSize; bytes beyond it are ignored.
+    void ReadData(DateTimeValue tagReadTime, QByteArrayView frame);
+
+private:
+    void reset();
+    // The slot that holds the reading unit's punch, given the last punched slot.
+    int readingUnitSlot(int lastPunchedSlot) const;
+    void takeReadingUnitPunch(int slot);
+    bool parseHeader(const QList<QStringView>& fields);
+
+    std::array<qint32, SlotCount> m_codes{};
+    std::array<DateTimeValue, SlotCount> m_times{};
+    std::array<QString, DisplayLineCount> m_display;
+    bool m_valid = false;
+};
+
+} // namespace vantrell

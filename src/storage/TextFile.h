@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace vantrell {
+
+// The code page of the data files: Shift_JIS as Windows extends it.
+inline constexpr char AnsiCodePage[] = "windows-31j";
+
+// A file that exists but cannot be read.
+class FileReadError : public std::runtime_error
+{
+public:
+    FileReadError(const QString& path, const QString& reason);
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_path;
+    QString m_reason;
+};
+
+// File bytes as text: UTF-16LE or UTF-8 after their byte-order mark (the mark
+// dropped), anything else as the ANSI code page.
+QString decodeTextFile(const QByteArray& bytes);
+
+// Text in the ANSI code page. `lossless` tells whether every character could
+// be stored; the others become the code page's substitute.
+QByteArray encodeAnsi(QStringView text, bool* lossless = nullptr);
+
+// Splits text into lines at CR LF or LF; CR CR LF counts as one line end.
+// Text ending in a line end gives a last, empty line; empty text gives none.
+QStringList splitTextLines(QString text, bool removeQuotes);
+
+// The file's lines, or nothing when the file does not exist. Throws
+// FileReadError when it exists but cannot be read.
+std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes);
+
+} // namespace vantrell

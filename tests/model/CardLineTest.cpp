@@ -1,0 +1,179 @@
+#include "model/clsEcardTagData.h"
+#include "reader/EmitFrame.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrell;
+using vantrell::test::Millisecond;
+
+namespace {
+
+const QString ExampleLine = QStringLiteral(
+    "06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, 00:05:10, 45, 00:12:40, 99, "
+    "00:40:02");
+const DateTimeValue ExampleReadTime = 39057 + secondsToDateTime(10 * 3600 + 20 * 60 + 30);
+
+clsEcardTagData cardFromFrame(const std::vector<EmitPunch>& punches)
+{
+    EmitFrameContent content;
+    content.cardNumber = 123456;
+    content.productionWeek = 12;
+    content.productionYear = 5;
+    std::copy(punches.begin(), punches.end(), content.punches.begin());
+    clsEcardTagData card;
+    card.ReadData(ExampleReadTime, buildEmitFrame(content));
+    return card;
+}
+
+clsEcardTagData parsed(const QString& line)
+{
+    clsEcardTagData card;
+    card.SetRuvuziFormat(line);
+    return card;
+}
+
+QString withPairs(int pairs)
+{
+    QString line = QStringLiteral("06/12/06 10:20:30, Card No. (1), (2005,Week 12)");
+    for (int i = 1; i <= pairs; ++i)
+        line += QStringLiteral(", %1, 00:%2:00").arg(30 + i).arg(i % 60, 2, 10, QLatin1Char('0'));
+    return line;
+}
+
+TEST(CardLine, FormatsTheExampleCard)
+{
+    const clsEcardTagData card = cardFromFrame({{31, 310}, {45, 760}, {99, 2402}});
+    EXPECT_EQ(card.RuvuziFormat(), ExampleLine);
+}
+
+TEST(CardLine, ParsesTheExampleLineWithOrWithoutSemicolon)
+{
+    for (const QString& line : {ExampleLine, ExampleLine + u';'}) {
+        const clsEcardTagData card = parsed(line);
+        ASSERT_TRUE(card.IsValid());
+        EXPECT_EQ(card.ReadTime, ExampleReadTime);
+        EXPECT_EQ(card.EcardNo, 123456);
+        EXPECT_EQ(card.ProductionYear, 2005);
+        EXPECT_EQ(card.ProductionWeek, 12);
+        EXPECT_EQ(card.ControlNum(1), 31);
+        EXPECT_EQ(card.ControlTime(2), secondsToDateTime(760));
+        EXPECT_EQ(card.ControlNum(3), 99);
+        EXPECT_EQ(card.ControlNum(4), 0);
+        EXPECT_EQ(card.ReadingUnitPosIndex, 3);
+        EXPECT_EQ(formatHhNnSs(card.ActivateTime), u"09:40:28");
+        EXPECT_EQ(card.RuvuziFormat(), ExampleLine);
+    }
+}
+
+TEST(CardLine, ListsSlotOneThenSlotsUpToTheFirstEmptyOne)
+{
+    struct Case
+    {
+        std::vector<EmitPunch> punches;
+        const char16_t* pairs;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {0, 0}, {31, 60}}, u", 0, 00:00:00"},
+        {{{0, 5}, {31, 60}, {32, 120}}, u", 0, 00:00:05, 31, 00:01:00, 32, 00:02:00"},
+        {{{31, 60}, {0, 0}, {45, 120}}, u", 31, 00:01:00"},
+    };
+    for (const Case& c : cases) {
+        const QString line = cardFromFrame(c.punches).RuvuziFormat();
+        EXPECT_EQ(line.sliced(line.indexOf(u"Week 12)") + 8), QString::fromUtf16(c.pairs));
+    }
+}
+
+TEST(CardLine, SingleEmptySlotParsesBackWithActivationAtReadTime)
+{
+    const QString line = cardFromFrame({}).RuvuziFormat();
+    const clsEcardTagData card = parsed(line);
+    ASSERT_TRUE(card.IsValid());
+    EXPECT_EQ(card.ReadingUnitPosIndex, 1);
+    EXPECT_NEAR(card.ActivateTime, secondsToDateTime(10 * 3600 + 20 * 60 + 30), Millisecond);
+}
+
+TEST(CardLine, FiftyPunchesRoundTrip)
+{
+    std::vector<EmitPunch> punches;
+    for (int i = 1; i <= 50; ++i)
+        punches.push_back({quint8(30 + i), quint16(60 * i)});
+    const clsEcardTagData card = cardFromFrame(punches);
+    const QString line = card.RuvuziFormat();
+    EXPECT_EQ(line.count(u','), 4 + 2 * 50 - 1);
+
+    const clsEcardTagData back = parsed(line);
+    ASSERT_TRUE(back.IsValid());
+    EXPECT_EQ(back.ReadingUnitPosIndex, 50);
+    EXPECT_EQ(back.RuvuziFormat(), line);
+    for (int slot = 1; slot <= 50; ++slot) {
+        EXPECT_EQ(back.ControlNum(slot), card.ControlNum(slot));
+        EXPECT_EQ(back.ControlTime(slot), card.ControlTime(slot));
+    }
+}
+
+TEST(CardLine, RejectsMalformedLines)
+{
+    const QString header = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12)");
+    const QString cases[] = {
+        QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12)"), // four fields
+        QStringLiteral("abc, Card No. (123456), (2005,Week 12), 31, 00:05:10"),
+        QStringLiteral("06/12/06 10:20:30, Card No. 123456, (2005,Week 12), 31, 00:05:10"),
+        QStringLiteral("06/12/06 10:20:30, Card No. (12x), (2005,Week 12), 31, 00:05:10"),
+        QStringLiteral("06/12/06 10:20:30, Card No. (3000000000), (2005,Week 12), 31, 00:05:10"),
+        QStringLiteral("06/12/06 10:20:30, Card No. (1), (9999999999,Week 12), 31, 00:05:10"),
+        QStringLiteral("06/12/06 10:20:30, Card No. (1), (2005,Week 99999999999), 31, 00:05:10"),
+        QStringLiteral("06/12/06 10:20:30, Card No. (1), (2005, W12), 31, 00:05:10"),
+        header + QStringLiteral(", 31, 00:05:10, 45"),           // a code without its time
+        header + QStringLiteral(", 31, 00:05:10, 45, 25:00:00"), // not a time
+        header + QStringLiteral(", 31, 00:05:10, 9999999999, 00:06:00"),
+        withPairs(51),
+    };
+    for (const QString& line : cases)
+        EXPECT_FALSE(parsed(line).IsValid()) << line.toStdString();
+    EXPECT_TRUE(parsed(withPairs(50)).IsValid());
+}
+
+TEST(CardLine, FailedParseKeepsWhatCameBefore)
+{
+    clsEcardTagData card = parsed(ExampleLine);
+    ASSERT_TRUE(card.IsValid());
+    card.SetRuvuziFormat(u"06/12/06 10:20:30, Card No. 123456, (2005,Week 12), 31, 00:05:10");
+    EXPECT_FALSE(card.IsValid());
+    EXPECT_EQ(card.ReadTime, ExampleReadTime);
+    EXPECT_EQ(card.EcardNo, 0);
+}
+
+TEST(CardLine, CardNumberIsTheTextBetweenTheParentheses)
+{
+    const clsEcardTagData card =
+        parsed(QStringLiteral("06/12/06 10:20:30, X ( 77 ), (2005,Week 12), 31, 00:05:10"));
+    EXPECT_TRUE(card.IsValid());
+    EXPECT_EQ(card.EcardNo, 77);
+
+    clsEcardTagData negative = cardFromFrame({{31, 60}});
+    negative.EcardNo = -5;
+    EXPECT_TRUE(negative.RuvuziFormat().contains(u"Card No. (-5)"));
+    EXPECT_EQ(parsed(negative.RuvuziFormat()).EcardNo, -5);
+}
+
+TEST(CardLine, RealCardKeepsItsStale250sButNotAsTheUnitPunch)
+{
+    const QByteArray wire =
+        vantrell::test::readTestData(QStringLiteral("emit250/single-card-208560.bin"));
+    clsEcardTagData card;
+    card.ReadData(ExampleReadTime, xorLineEncoding(wire));
+    const QString line = card.RuvuziFormat();
+    EXPECT_TRUE(line.endsWith(u", 175, 01:02:39, 250, 01:05:53, 250, 02:09:56, 250, 01:56:01, "
+                              u"250, 02:45:01, 250, 04:52:12, 250, 00:00:01, 250, 05:54:15, 250, "
+                              u"00:00:00"))
+        << line.toStdString();
+
+    const clsEcardTagData back = parsed(line);
+    ASSERT_TRUE(back.IsValid());
+    EXPECT_EQ(back.ReadingUnitPosIndex, 19);
+    EXPECT_NEAR(back.ActivateTime, card.ActivateTime, Millisecond);
+    EXPECT_EQ(back.RuvuziFormat(), line);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "storage/PathRoutines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vantrell;
+
+namespace {
+
+TEST(PathRoutines, AddPathSepAppendsTheNativeSeparator)
+{
+    const QString sep = QDir::separator();
+    EXPECT_EQ(AddPathSep(QStringLiteral("C:\\data")), QStringLiteral("C:\\data") + sep);
+    EXPECT_EQ(AddPathSep(QStringLiteral("C:\\data\\")), u"C:\\data\\");
+    EXPECT_EQ(AddPathSep(QStringLiteral("C:/data/")), u"C:/data/");
+    EXPECT_EQ(AddPathSep(QStringLiteral("/srv/race")), QStringLiteral("/srv/race") + sep);
+    EXPECT_EQ(AddPathSep(QString()), sep);
+}
+
+TEST(PathRoutines, SplitsFileAndFolderNames)
+{
+    struct Case
+    {
+        const char16_t* path;
+        const char16_t* folder;
+        const char16_t* file;
+    };
+    const Case cases[] = {
+        {u"C:\\race\\Ecard.txt", u"C:\\race\\", u"Ecard.txt"},
+        {u"C:\\race\\", u"C:\\race\\", u""},
+        {u"Ecard.txt", u"", u"Ecard.txt"},
+        {u"A:file", u"A:", u"file"},
+        {u"a\\b/c", u"a\\", u"b/c"}, // a backslash wins over a later slash
+        {u"x/y", u"x/", u"y"},
+        {u"/srv/race/Ecard.txt", u"/srv/race/", u"Ecard.txt"},
+        {u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromUtf16(c.path);
+        EXPECT_EQ(GetFolderName(path), QString::fromUtf16(c.folder)) << path.toStdString();
+        EXPECT_EQ(GetFileName(path), QString::fromUtf16(c.file)) << path.toStdString();
+    }
+}
+
+TEST(PathRoutines, FileExistsOnlyForReadableFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Ecard.txt"));
+    EXPECT_FALSE(FileExists(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(FileExists(path)); // also while this program holds it open
+    file.close();
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FileExists(dir.path()));
+    EXPECT_FALSE(FileExists(QString()));
+    EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("no/such/file"))));
+
+    if (getuid() != 0) { // root reads anything
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        EXPECT_FALSE(FileExists(path));
+    }
+}
+
+} // namespace
