@@ -1,5 +1,7 @@
 #include "model/CclsSplit.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantrell;

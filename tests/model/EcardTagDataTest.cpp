@@ -2,6 +2,8 @@
 #include "reader/EmitFrame.h"
 #include "support/TestData.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>

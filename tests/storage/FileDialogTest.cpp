@@ -1,6 +1,8 @@
 #include "storage/FileDialog.h"
 #include "support/ScriptedFileDialog.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantrell;

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantrell;

@@ -1,5 +1,7 @@
 #include "storage/TextRoutines.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantrell;

@@ -20,7 +20,8 @@ bool QtFileDialog::choose(FileDialogMode mode, const QString& title, const QStri
         dialog.selectFile(fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    const int filter = static_cast<int>(nameFilters.indexOf(dialog.selectedNameFilter()));
+    // The dialog normalises spaces in its filters; look the choice up in its own list.
+    const int filter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     setChoice(dialog.selectedFiles().constFirst(), filter < 0 ? 1 : filter + 1);
     return true;
 }
