@@ -1,0 +1,95 @@
+#include "reader/EmitFrameAssembler.h"
+
+#include "reader/EmitFrame.h"
+
+namespace vantrell {
+
+EmitFrameAssembler::EmitFrameAssembler(Clock clock) : m_clock(std::move(clock)) {}
+
+void EmitFrameAssembler::setHandlers(ReadingHandler onReading, CardHandler onCard)
+{
+    m_onReading = std::move(onReading);
+    m_onCard = std::move(onCard);
+}
+
+void EmitFrameAssembler::feed(QByteArrayView wireBytes)
+{
+    for (const char wireByte : wireBytes) {
+        const quint8 byte = quint8(wireByte) ^ EmitLineKey;
+        if (m_collecting)
+            collect(byte);
+        else
+            search(byte);
+    }
+}
+
+void EmitFrameAssembler::search(quint8 byte)
+{
+    m_ringPosition = m_ringPosition % RingSize + 1;
+    m_ring[m_ringPosition - 1] = byte;
+
+    // The k-th oldest of the last ten bytes, k from 1.
+    const auto oldest = [this](int k) { return m_ring[(m_ringPosition + k - 1) % RingSize]; };
+    if (oldest(1) != 0xFF || oldest(2) != 0xFF)
+        return;
+    quint32 headerSum = 0;
+    for (int k = 3; k <= RingSize; ++k)
+        headerSum += oldest(k);
+    if (headerSum % 256 != 0)
+        return;
+
+    const DateTimeValue headerTime = m_clock();
+    m_runningSum = 0;
+    for (int k = 1; k <= RingSize; ++k) {
+        m_frame[k - 1] = oldest(k);
+        m_runningSum += oldest(k);
+    }
+    m_collecting = true;
+    m_framePosition = RingSize;
+    m_ringPosition = 0;
+
+    const qint32 headerNumber = m_frame[2] + 256 * m_frame[3] + 65536 * m_frame[4];
+    if (headerNumber != m_announcedNumber) {
+        m_announcedNumber = headerNumber;
+        m_cardStartTime = headerTime;
+        if (m_onReading)
+            m_onReading(m_announcedNumber);
+    }
+}
+
+void EmitFrameAssembler::collect(quint8 byte)
+{
+    m_frame[m_framePosition++] = byte;
+    m_runningSum += byte;
+    if (m_framePosition < FrameSize)
+        return;
+    m_collecting = false;
+    m_framePosition = 0;
+    if (m_runningSum % 256 == 0)
+        frameComplete();
+}
+
+void EmitFrameAssembler::frameComplete()
+{
+    if (m_frame != m_previous) {
+        m_previous = m_frame;
+        return;
+    }
+    if (m_frame == m_delivered)
+        return;
+    m_delivered = m_frame;
+
+    const QByteArrayView frame(m_frame.data(), FrameSize);
+    const qint32 number = m_frame[2] + 256 * m_frame[3] + 65536 * m_frame[4];
+    // The first frame start of this card stamps its read time; a card whose
+    // start was never announced (number 0 first) is stamped now.
+    DateTimeValue readTime = number == m_announcedNumber ? m_cardStartTime : 0;
+    if (readTime == 0)
+        readTime = m_clock();
+    auto card = std::make_shared<clsEcardTagData>();
+    card->ReadData(readTime, frame);
+    if (m_onCard)
+        m_onCard(std::move(card));
+}
+
+} // namespace vantrell

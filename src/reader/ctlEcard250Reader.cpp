@@ -1,0 +1,240 @@
+#include "reader/ctlEcard250Reader.h"
+
+#include "reader/SerialPortNames.h"
+#include "storage/Registry.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSerialPortInfo>
+
+namespace vantrell {
+
+namespace {
+
+const QString SavedPropertiesKey = QStringLiteral("SOFTWARE\\Brenwick\\Vantrell\\Reader");
+const QColor DefaultBackColor(224, 224, 224);
+const QColor Grey(128, 128, 128);
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+
+// The strip is 3780 x 435 twips: 252 x 29 pixels at 96 dpi.
+constexpr int StripWidth = 252;
+constexpr int StripHeight = 29;
+
+QStringList systemSerialDevices()
+{
+    QStringList devices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        devices.append(info.systemLocation());
+    return orderSerialDevices(devices);
+}
+
+} // namespace
+
+ctlEcard250Reader::ctlEcard250Reader(QWidget* parent)
+    : QWidget(parent), m_comEcard(new QSerialPort(this))
+{
+    buildStrip();
+    m_assembler.setHandlers(
+        [this](qint32 number) { Q_EMIT Reading(number); },
+        [this](std::shared_ptr<clsEcardTagData> card) { Q_EMIT ReadTag(std::move(card)); });
+    connect(m_comEcard, &QSerialPort::readyRead, this, &ctlEcard250Reader::onReadyRead);
+    connect(m_comEcard, &QSerialPort::errorOccurred, this, &ctlEcard250Reader::onPortError);
+    DisConnect();
+    restoreSavedProperties();
+}
+
+void ctlEcard250Reader::buildStrip()
+{
+    m_cboComPort = new QComboBox(this);
+    m_cboComPort->setObjectName(QStringLiteral("cboComPort"));
+    for (int port = 1; port <= SerialPortCount; ++port)
+        m_cboComPort->addItem(QStringLiteral("COM%1").arg(port));
+    m_cboComPort->installEventFilter(this);
+    m_quiet = true;
+    m_cboComPort->setCurrentIndex(0);
+    m_quiet = false;
+    connect(m_cboComPort, &QComboBox::currentIndexChanged, this, &ctlEcard250Reader::onPortPicked);
+
+    m_cmdMode = new QPushButton(this);
+    m_cmdMode->setObjectName(QStringLiteral("cmdMode"));
+    connect(m_cmdMode, &QPushButton::clicked, this, [this] {
+        if (m_connected)
+            DisConnect();
+        else
+            Connect();
+    });
+
+    m_lblInfo = new QLabel(this);
+    m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
+    layout->addWidget(m_cboComPort);
+    layout->addWidget(m_cmdMode);
+    layout->addWidget(m_lblInfo, 1);
+
+    // Fixed size, widened where this system's fonts need more room than the
+    // nominal strip, so that the status with its device is never cut off.
+    m_cmdMode->setText(QStringLiteral("切断"));
+    m_lblInfo->setText(QStringLiteral("○ 接続しました (/dev/ttyUSB10)"));
+    const QSize hint = layout->sizeHint();
+    setFixedSize(std::max(StripWidth, hint.width()), std::max(StripHeight, hint.height()));
+    setAutoFillBackground(true);
+}
+
+void ctlEcard250Reader::restoreSavedProperties()
+{
+    const QColor saved(RegReadString(SavedPropertiesKey, QStringLiteral("BackColor")));
+    const QString savedPort = RegReadString(SavedPropertiesKey, QStringLiteral("ComPort"));
+    m_quiet = true;
+    m_backColor = saved.isValid() ? saved : DefaultBackColor;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, m_backColor);
+    setPalette(palette);
+    m_cboComPort->setCurrentIndex(savedPort.isEmpty() ? 0 : savedPort.toInt() - 1);
+    m_quiet = false;
+}
+
+int ctlEcard250Reader::ComPort() const
+{
+    return m_cboComPort->currentIndex() + 1;
+}
+
+void ctlEcard250Reader::setComPort(int port)
+{
+    if (port > SerialPortCount)
+        return;
+    m_quiet = true;
+    m_cboComPort->setCurrentIndex(port - 1 < 0 ? -1 : port - 1);
+    m_quiet = false;
+    if (port >= 1)
+        RegWriteString(SavedPropertiesKey, QStringLiteral("ComPort"), QString::number(port));
+}
+
+void ctlEcard250Reader::setBackColor(const QColor& color)
+{
+    m_backColor = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+    RegWriteString(SavedPropertiesKey, QStringLiteral("BackColor"), color.name());
+}
+
+QString ctlEcard250Reader::deviceForPort(int port)
+{
+    return serialDeviceForPort(port, systemSerialDevices());
+}
+
+void ctlEcard250Reader::onPortPicked(int index)
+{
+    if (!m_quiet && index >= 0)
+        Q_EMIT ComPortChanged(index + 1);
+}
+
+void ctlEcard250Reader::Connect()
+{
+    if (m_connected)
+        return;
+    showStatus(QStringLiteral("\u3000 接続中です ..."), Grey);
+    m_lblInfo->repaint();
+
+    const QString device = deviceForPort(ComPort());
+    m_comEcard->setPortName(device);
+    m_comEcard->setBaudRate(QSerialPort::Baud9600);
+    m_comEcard->setParity(QSerialPort::NoParity);
+    m_comEcard->setDataBits(QSerialPort::Data8);
+    m_comEcard->setStopBits(QSerialPort::TwoStop);
+    m_comEcard->setFlowControl(QSerialPort::NoFlowControl);
+    // Unlimited: bytes that arrive while the host handles a card are kept.
+    m_comEcard->setReadBufferSize(0);
+    if (device.isEmpty() || !m_comEcard->open(QIODevice::ReadOnly)) {
+        const QString reason =
+            device.isEmpty() ? QStringLiteral("COM%1: no such port").arg(ComPort())
+                             : QStringLiteral("%1: %2").arg(device, m_comEcard->errorString());
+        DisConnect();
+        showStatus(QStringLiteral("× 接続できません"), Red, reason);
+        return;
+    }
+
+    m_cboComPort->setEnabled(false);
+    m_cmdMode->setText(QStringLiteral("切断"));
+    showStatus(QStringLiteral("○ 接続しました (%1)").arg(device), Blue, device);
+    m_connected = true;
+    Q_EMIT Connected();
+    onReadyRead(); // bytes that were waiting before the notifier was set up
+}
+
+void ctlEcard250Reader::DisConnect()
+{
+    m_cboComPort->setEnabled(true);
+    m_cmdMode->setText(QStringLiteral("接続"));
+    showStatus(QStringLiteral("× 接続していません"), Red);
+    if (!m_connected)
+        return;
+    m_connected = false;
+    if (m_comEcard->isOpen()) {
+        m_comEcard->close();
+        Q_EMIT DisConnected();
+    }
+}
+
+void ctlEcard250Reader::onReadyRead()
+{
+    // A host that opens a window while handling a card runs a nested event
+    // loop; bytes arriving then wait until the card is handled.
+    if (m_processing)
+        return;
+    m_processing = true;
+    while (m_comEcard->isOpen() && m_comEcard->bytesAvailable() > 0)
+        m_assembler.feed(m_comEcard->readAll());
+    m_processing = false;
+}
+
+void ctlEcard250Reader::onPortError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_connected)
+        return;
+    // The device went away (adapter pulled, line hung up): drop the link so
+    // nothing spins on a dead port; Connect works again once it is back.
+    const QString reason =
+        QStringLiteral("%1: %2").arg(m_comEcard->portName(), m_comEcard->errorString());
+    DisConnect();
+    showStatus(QStringLiteral("× 接続が切れました"), Red, reason);
+}
+
+void ctlEcard250Reader::showStatus(const QString& text, const QColor& color, const QString& detail)
+{
+    m_lblInfo->setText(text);
+    m_lblInfo->setToolTip(detail);
+    QPalette palette = m_lblInfo->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_lblInfo->setPalette(palette);
+}
+
+void ctlEcard250Reader::refreshPortTooltips()
+{
+    const QStringList devices = systemSerialDevices();
+    for (int port = 1; port <= SerialPortCount; ++port) {
+        const QString device = serialDeviceForPort(port, devices);
+        m_cboComPort->setItemData(
+            port - 1, device.isEmpty() ? QStringLiteral("(no device)") : device, Qt::ToolTipRole);
+    }
+    const QString current = serialDeviceForPort(ComPort(), devices);
+    m_cboComPort->setToolTip(current.isEmpty() ? QStringLiteral("(no device)") : current);
+}
+
+bool ctlEcard250Reader::eventFilter(QObject* watched, QEvent* event)
+{
+    // Devices come and go: name them afresh whenever the operator looks.
+    if (watched == m_cboComPort &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress))
+        refreshPortTooltips();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vantrell

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/clsEcardTagData.h"
+#include "reader/EmitFrameAssembler.h"
+
+#include <QColor>
+#include <QSerialPort>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace vantrell {
+
+// The reading unit's strip: port list, connect button and status. It owns the
+// serial port, finds card frames in what arrives and hands each new card to
+// its host through ReadTag. Signals are raised synchronously.
+class ctlEcard250Reader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ctlEcard250Reader(QWidget* parent = nullptr);
+
+    bool IsConnected() const { return m_connected; }
+    void Connect();
+    void DisConnect();
+
+    // Port 1 to 15; 0 when no port is selected. Setting 1 to 15 selects it
+    // without ComPortChanged; above 15 is ignored; below 1 clears the choice.
+    int ComPort() const;
+    void setComPort(int port);
+
+    QColor BackColor() const { return m_backColor; }
+    void setBackColor(const QColor& color);
+
+    // The device that port n stands for now; empty when there is none.
+    static QString deviceForPort(int port);
+
+Q_SIGNALS:
+    // The user picked another port.
+    void ComPortChanged(int NewPortNumber);
+    void Connected();
+    void DisConnected();
+    void ReadTag(std::shared_ptr<vantrell::clsEcardTagData> card);
+    // A card other than the last one is being read.
+    void Reading(int cardNumber);
+
+private:
+    void buildStrip();
+    void restoreSavedProperties();
+    void onPortPicked(int index);
+    void onReadyRead();
+    void onPortError(QSerialPort::SerialPortError error);
+    void showStatus(const QString& text, const QColor& color, const QString& detail = {});
+    void refreshPortTooltips();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QComboBox* m_cboComPort = nullptr;
+    QPushButton* m_cmdMode = nullptr;
+    QLabel* m_lblInfo = nullptr;
+    QSerialPort* m_comEcard = nullptr;
+    EmitFrameAssembler m_assembler;
+    QColor m_backColor;
+    bool m_connected = false;
+    bool m_quiet = false;
+    bool m_processing = false;
+};
+
+} // namespace vantrell

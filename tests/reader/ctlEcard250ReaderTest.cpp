@@ -1,0 +1,213 @@
+#include "reader/ctlEcard250Reader.h"
+#include "reader/EmitFrame.h"
+#include "reader/PseudoTerminal.h"
+#include "reader/SerialPortNames.h"
+#include "storage/Registry.h"
+#include "support/QtPrinters.h"
+#include "support/TestData.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vantrell;
+
+namespace {
+
+const QString ReaderKey = QStringLiteral("SOFTWARE\\Brenwick\\Vantrell\\Reader");
+
+QByteArray wireFrame(quint32 cardNumber)
+{
+    EmitFrameContent content;
+    content.cardNumber = cardNumber;
+    content.punches[0] = {31, 120};
+    content.punches[1] = {250, 300};
+    return xorLineEncoding(buildEmitFrame(content));
+}
+
+class ReaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegWriteString(ReaderKey, QStringLiteral("ComPort"), QString());
+        RegWriteString(ReaderKey, QStringLiteral("BackColor"), QString());
+        m_reader = std::make_unique<ctlEcard250Reader>();
+    }
+
+    template <typename T> T* child(const char16_t* name)
+    {
+        return m_reader->findChild<T*>(QString::fromUtf16(name));
+    }
+
+    QString status() { return child<QLabel>(u"lblInfo")->text(); }
+    QColor statusColor()
+    {
+        return child<QLabel>(u"lblInfo")->palette().color(QPalette::WindowText);
+    }
+
+    // A new reading unit on port 1.
+    std::unique_ptr<PseudoTerminal> plugIn()
+    {
+        auto unit = std::make_unique<PseudoTerminal>();
+        EXPECT_TRUE(unit->isOpen()) << unit->errorString().toStdString();
+        RegWriteString(PortsKeyPath, QStringLiteral("COM1"), unit->slavePath());
+        return unit;
+    }
+
+    std::unique_ptr<ctlEcard250Reader> m_reader;
+};
+
+TEST_F(ReaderTest, StartsDisconnectedOnPortOne)
+{
+    auto* ports = child<QComboBox>(u"cboComPort");
+    ASSERT_EQ(ports->count(), 15);
+    EXPECT_EQ(ports->itemText(0), u"COM1");
+    EXPECT_EQ(ports->itemText(14), u"COM15");
+    EXPECT_EQ(m_reader->ComPort(), 1);
+    EXPECT_FALSE(m_reader->IsConnected());
+    EXPECT_EQ(child<QPushButton>(u"cmdMode")->text(), u"接続");
+    EXPECT_EQ(status(), u"× 接続していません");
+    EXPECT_EQ(statusColor(), QColor(255, 0, 0));
+    EXPECT_EQ(m_reader->BackColor(), QColor(224, 224, 224));
+    EXPECT_GE(m_reader->width(), 252);
+    EXPECT_GE(m_reader->height(), 29);
+}
+
+TEST_F(ReaderTest, OnlyTheUsersChoiceRaisesComPortChanged)
+{
+    QSignalSpy changed(m_reader.get(), &ctlEcard250Reader::ComPortChanged);
+    m_reader->setComPort(16);
+    EXPECT_EQ(m_reader->ComPort(), 1);
+    m_reader->setComPort(3);
+    EXPECT_EQ(m_reader->ComPort(), 3);
+    EXPECT_EQ(child<QComboBox>(u"cboComPort")->currentText(), u"COM3");
+    EXPECT_EQ(changed.count(), 0);
+
+    auto* ports = child<QComboBox>(u"cboComPort");
+    ports->setFocus();
+    QTest::keyClick(ports, Qt::Key_Down);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().at(0).toInt(), 4);
+
+    m_reader->setComPort(0);
+    EXPECT_EQ(m_reader->ComPort(), 0);
+    m_reader->Connect();
+    EXPECT_EQ(status(), u"× 接続できません");
+    EXPECT_FALSE(m_reader->IsConnected());
+}
+
+TEST_F(ReaderTest, SavedPropertiesComeBack)
+{
+    m_reader->setComPort(7);
+    m_reader->setBackColor(QColor(10, 20, 30));
+    const ctlEcard250Reader again;
+    EXPECT_EQ(again.ComPort(), 7);
+    EXPECT_EQ(again.BackColor(), QColor(10, 20, 30));
+}
+
+TEST_F(ReaderTest, MissingDeviceCannotConnect)
+{
+    RegWriteString(PortsKeyPath, QStringLiteral("COM1"), QStringLiteral("/dev/no-such-reader"));
+    QSignalSpy connected(m_reader.get(), &ctlEcard250Reader::Connected);
+    QTest::mouseClick(child<QPushButton>(u"cmdMode"), Qt::LeftButton);
+    EXPECT_FALSE(m_reader->IsConnected());
+    EXPECT_EQ(status(), u"× 接続できません");
+    EXPECT_EQ(statusColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(child<QLabel>(u"lblInfo")->toolTip().contains(u"/dev/no-such-reader"));
+    EXPECT_EQ(connected.count(), 0);
+    EXPECT_TRUE(child<QComboBox>(u"cboComPort")->isEnabled());
+}
+
+TEST_F(ReaderTest, ReadsCardsOverARealLineAndSurvivesAHangUp)
+{
+    auto unit = plugIn();
+    QSignalSpy connected(m_reader.get(), &ctlEcard250Reader::Connected);
+    QSignalSpy disconnected(m_reader.get(), &ctlEcard250Reader::DisConnected);
+    QSignalSpy cards(m_reader.get(), &ctlEcard250Reader::ReadTag);
+    QSignalSpy reading(m_reader.get(), &ctlEcard250Reader::Reading);
+
+    QTest::mouseClick(child<QPushButton>(u"cmdMode"), Qt::LeftButton);
+    ASSERT_TRUE(m_reader->IsConnected()) << child<QLabel>(u"lblInfo")->toolTip().toStdString();
+    EXPECT_EQ(connected.count(), 1);
+    EXPECT_EQ(status(), QStringLiteral("○ 接続しました (%1)").arg(unit->slavePath()));
+    EXPECT_EQ(statusColor(), QColor(0, 0, 255));
+    EXPECT_EQ(child<QPushButton>(u"cmdMode")->text(), u"切断");
+    EXPECT_FALSE(child<QComboBox>(u"cboComPort")->isEnabled());
+    m_reader->Connect();
+    EXPECT_EQ(connected.count(), 1);
+
+    const QByteArray a = wireFrame(5001);
+    ASSERT_TRUE(unit->write(a + a));
+    ASSERT_TRUE(cards.wait(3000));
+    ASSERT_EQ(cards.count(), 1);
+    const auto card = cards.takeFirst().at(0).value<std::shared_ptr<clsEcardTagData>>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->EcardNo, 5001);
+    EXPECT_EQ(card->ReadingUnitPosIndex, 2);
+    EXPECT_EQ(reading.count(), 1);
+    ASSERT_TRUE(unit->write(a));
+    EXPECT_FALSE(cards.wait(300));
+
+    // The adapter is pulled in the middle of a frame.
+    ASSERT_TRUE(unit->write(a.first(120)));
+    QTest::qWait(100);
+    unit->close();
+    ASSERT_TRUE(disconnected.wait(3000));
+    EXPECT_FALSE(m_reader->IsConnected());
+    EXPECT_EQ(status(), u"× 接続が切れました");
+    EXPECT_EQ(child<QPushButton>(u"cmdMode")->text(), u"接続");
+    EXPECT_TRUE(child<QComboBox>(u"cboComPort")->isEnabled());
+
+    // Plugged back: the cut frame is continued, the card already delivered
+    // is not delivered again, and the next card is read.
+    unit = plugIn();
+    m_reader->Connect();
+    ASSERT_TRUE(m_reader->IsConnected());
+    ASSERT_TRUE(unit->write(a.sliced(120) + a + a));
+    EXPECT_FALSE(cards.wait(300));
+    const QByteArray b = wireFrame(5002);
+    ASSERT_TRUE(unit->write(b + b));
+    ASSERT_TRUE(cards.wait(3000));
+    EXPECT_EQ(cards.takeFirst().at(0).value<std::shared_ptr<clsEcardTagData>>()->EcardNo, 5002);
+
+    m_reader->DisConnect();
+    EXPECT_EQ(disconnected.count(), 2);
+    m_reader->DisConnect();
+    EXPECT_EQ(disconnected.count(), 2);
+    EXPECT_EQ(status(), u"× 接続していません");
+}
+
+TEST_F(ReaderTest, RealCapturesSentTwiceGiveTheirCards)
+{
+    auto unit = plugIn();
+    QSignalSpy cards(m_reader.get(), &ctlEcard250Reader::ReadTag);
+    m_reader->Connect();
+    ASSERT_TRUE(m_reader->IsConnected());
+
+    const QByteArray two =
+        test::readTestData(QStringLiteral("emit250/two-cards-208560-206853.bin"));
+    ASSERT_EQ(two.size(), 434);
+    for (const QByteArray& frame : {two.first(217), two.sliced(217)})
+        ASSERT_TRUE(unit->write(frame + frame));
+    while (cards.count() < 2 && cards.wait(3000)) {
+    }
+    ASSERT_EQ(cards.count(), 2);
+    EXPECT_EQ(cards[0].at(0).value<std::shared_ptr<clsEcardTagData>>()->EcardNo, 208560);
+    EXPECT_EQ(cards[1].at(0).value<std::shared_ptr<clsEcardTagData>>()->EcardNo, 206853);
+
+    // A cut-off frame gives nothing, however often it comes.
+    const QByteArray partial = test::readTestData(QStringLiteral("emit250/partial-only.bin"));
+    ASSERT_EQ(partial.size(), 100);
+    ASSERT_TRUE(unit->write(partial + partial));
+    EXPECT_FALSE(cards.wait(300));
+    EXPECT_EQ(cards.count(), 2);
+}
+
+} // namespace
