@@ -2,6 +2,7 @@
 
 #include "model/clsEcardTagData.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace vantrell {
@@ -49,6 +50,23 @@ QByteArray buildEmitFrame(const EmitFrameContent& content)
 
     frame[FrameCheckOffset] = char(quint8(-byteSum(QByteArrayView(frame).first(FrameCheckOffset))));
     return frame;
+}
+
+EmitFrameContent emitFrameContentFor(const clsEcardTagData& card)
+{
+    EmitFrameContent content;
+    content.cardNumber = quint32(card.EcardNo) & 0xFFFFFF;
+    content.productionWeek = quint8(std::clamp(card.ProductionWeek, 0, 255));
+    content.productionYear = quint8(((card.ProductionYear % 100) + 100) % 100);
+    for (int slot = 1; slot <= clsEcardTagData::SlotCount; ++slot) {
+        const qint64 seconds = toWholeSeconds(card.ControlTime(slot));
+        content.punches[slot - 1] = {quint8(card.ControlNum(slot)),
+                                     quint16(std::clamp<qint64>(seconds, 0, 0xFFFF))};
+    }
+    content.textArea = card.EmitSystem.toLatin1();
+    for (int line = 1; line <= clsEcardTagData::DisplayLineCount; ++line)
+        content.display[line - 1] = card.Display(line).toLatin1();
+    return content;
 }
 
 QByteArray xorLineEncoding(QByteArrayView bytes)

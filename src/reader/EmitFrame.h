@@ -27,6 +27,12 @@ struct EmitFrameContent
     std::array<QByteArray, 3> display; // up to 8 bytes each
 };
 
+class clsEcardTagData;
+
+// What a reading unit would send for the card: number, production week and
+// two-digit year, punches in whole seconds, text area and display lines.
+EmitFrameContent emitFrameContentFor(const clsEcardTagData& card);
+
 // The 217-byte frame with both check bytes set so that the header and the
 // whole frame each sum to a multiple of 256.
 QByteArray buildEmitFrame(const EmitFrameContent& content);

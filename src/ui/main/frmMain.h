@@ -4,6 +4,8 @@
 
 namespace vantrell {
 
+class ctlEcard250Reader;
+
 // The main window: shows the ranking of the chosen class.
 class frmMain : public QMainWindow
 {
@@ -11,6 +13,11 @@ class frmMain : public QMainWindow
 
 public:
     explicit frmMain(QWidget* parent = nullptr);
+
+    ctlEcard250Reader* reader() const { return m_ctlEcard250Reader1; }
+
+private:
+    ctlEcard250Reader* m_ctlEcard250Reader1;
 };
 
 } // namespace vantrell
