@@ -1,0 +1,140 @@
+#include "model/ClassChooser.h"
+
+#include "model/CardPunchIndex.h"
+#include "model/clsPenaChecker.h"
+#include "model/clsResultSet.h"
+
+#include <algorithm>
+
+namespace vantrell {
+
+namespace {
+
+constexpr int NoBest = 99999;
+
+} // namespace
+
+ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.items())
+{
+    std::vector<qint32> codes;
+    for (int c = 0; c < int(m_classes.size()); ++c) {
+        const auto pattern = m_classes[size_t(c)]->Pattern();
+        codes.assign(pattern.begin(), pattern.end());
+        std::sort(codes.begin(), codes.end());
+        for (auto run = codes.begin(); run != codes.end();) {
+            const auto end = std::upper_bound(run, codes.end(), *run);
+            ClassCounts& list =
+                *run >= 0 && *run < SmallCodes ? m_smallCodes[size_t(*run)] : m_otherCodes[*run];
+            list.emplace_back(c, int(end - run));
+            run = end;
+        }
+    }
+    for (const auto& classData : m_classes)
+        m_legCounts.push_back(classData->MaxIndex());
+}
+
+const ClassChooser::ClassCounts* ClassChooser::classesWithCode(qint32 code) const
+{
+    if (code >= 0 && code < SmallCodes)
+        return &m_smallCodes[size_t(code)];
+    const auto found = m_otherCodes.constFind(code);
+    return found == m_otherCodes.cend() ? nullptr : &*found;
+}
+
+int ClassChooser::penalties(const clsClassData& classData, const clsEcardTagData& card,
+                            const CardPunchIndex& index, int limit)
+{
+    const auto pattern = classData.Pattern();
+    const int legs = int(pattern.size());
+    if (legs == 0)
+        return clsPenaChecker::DnqSurcharge;
+
+    // The last two controls settle the surcharge; take them first.
+    int misses = 0;
+    int p = clsEcardTagData::SlotCount + 1;
+    const auto timeAt = [&](int leg) {
+        const int q = index.latestBefore(pattern[size_t(leg - 1)], p);
+        if (q == 0) {
+            ++misses;
+            return DateTimeValue(0);
+        }
+        p = q;
+        return card.ControlTime(q);
+    };
+    const DateTimeValue finish = timeAt(legs);
+    const DateTimeValue beforeFinish = legs >= 2 ? timeAt(legs - 1) : 0;
+    int count = misses + (finish == 0         ? clsPenaChecker::DnqSurcharge
+                          : beforeFinish == 0 ? clsPenaChecker::DnfSurcharge
+                                              : 0);
+    for (int leg = legs - 2; leg >= 1 && count < limit; --leg) {
+        const int q = index.latestBefore(pattern[size_t(leg - 1)], p);
+        if (q == 0)
+            ++count;
+        else
+            p = q;
+    }
+    return count;
+}
+
+ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>& card)
+{
+    if (m_classes.empty())
+        return {};
+    const CardPunchIndex index(*card);
+
+    // Lower bound per class: its positions minus those whose code the card has.
+    m_lowerBound = m_legCounts;
+    index.forEachCode([this](qint32 code) {
+        if (const ClassCounts* classes = classesWithCode(code)) {
+            for (const auto& [c, count] : *classes)
+                m_lowerBound[size_t(c)] -= count;
+        }
+    });
+
+    // The class with the lowest bound is most likely the card's own: checking
+    // it first usually leaves no other class a chance.
+    const auto lowest = std::min_element(m_lowerBound.begin(), m_lowerBound.end());
+    int bestClass = int(lowest - m_lowerBound.begin());
+    int best = penalties(*m_classes[size_t(bestClass)], *card, index, NoBest);
+    for (int c = 0; c < int(m_classes.size()); ++c) {
+        // An earlier class wins a tie; a later one must do strictly better.
+        const int limit = c < bestClass ? best + 1 : best;
+        if (m_lowerBound[size_t(c)] >= limit || c == bestClass)
+            continue;
+        const int count = penalties(*m_classes[size_t(c)], *card, index, limit);
+        if (count < limit) {
+            best = count;
+            bestClass = c;
+        }
+    }
+
+    Choice choice{m_classes[size_t(bestClass)], std::make_shared<clsPenaChecker>()};
+    choice.check->PenaCheck(choice.classData, card, index);
+    return choice;
+}
+
+void RebuildResults(ProgramState& state)
+{
+    state.Classes.forEach([](const auto& classData) { classData->Init(); });
+    ClassChooser chooser(state.Classes);
+    for (const auto& runner : state.Runners) {
+        const auto choice = chooser.choose(runner->TagData());
+        runner->SetPenaChecker(choice.check);
+        if (choice.classData)
+            choice.classData->ResultSet()->Insert(runner);
+    }
+    state.Classes.forEach([](const auto& classData) { classData->ResultSet()->AssignRanks(); });
+}
+
+void AddRunner(ProgramState& state, const std::shared_ptr<clsRunnerData>& runner)
+{
+    state.Runners.append(runner);
+    const auto choice = ClassChooser(state.Classes).choose(runner->TagData());
+    runner->SetPenaChecker(choice.check);
+    if (choice.classData) {
+        choice.classData->ResultSet()->Insert(runner);
+        choice.classData->ResultSet()->AssignRanks();
+    }
+}
+
+} // namespace vantrell

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/ProgramState.h"
+
+#include <QHash>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vantrell {
+
+class CardPunchIndex;
+class clsPenaChecker;
+
+// Picks a card's class: the first class, in collection order, whose course
+// check gives the fewest penalties. Instead of checking every class in full,
+// it bounds each class's penalties from below (the reference controls whose
+// code is nowhere on the card), checks the most promising class first, and
+// then only the classes whose bound still lets them win, stopping each check
+// as soon as it cannot. The outcome is the same as checking every class in
+// order.
+class ClassChooser
+{
+public:
+    struct Choice
+    {
+        std::shared_ptr<clsClassData> classData; // none without classes
+        std::shared_ptr<clsPenaChecker> check;
+    };
+
+    explicit ClassChooser(const ClassCollection& classes);
+
+    Choice choose(const std::shared_ptr<clsEcardTagData>& card);
+
+private:
+    using ClassCounts = std::vector<std::pair<int, int>>; // class, positions with the code
+    static constexpr int SmallCodes = 256;
+
+    const ClassCounts* classesWithCode(qint32 code) const;
+    // The class's penalty count, or some count >= limit once it cannot stay below.
+    static int penalties(const clsClassData& classData, const clsEcardTagData& card,
+                         const CardPunchIndex& index, int limit);
+
+    std::vector<std::shared_ptr<clsClassData>> m_classes;
+    std::array<ClassCounts, SmallCodes> m_smallCodes;
+    QHash<qint32, ClassCounts> m_otherCodes;
+    std::vector<int> m_legCounts;
+    // Scratch space reused for every card.
+    std::vector<int> m_lowerBound;
+};
+
+// Re-files every runner: drops all result sets, chooses each runner's class
+// and ranks every class.
+void RebuildResults(ProgramState& state);
+
+// Appends a new runner, files it and ranks its class.
+void AddRunner(ProgramState& state, const std::shared_ptr<clsRunnerData>& runner);
+
+} // namespace vantrell

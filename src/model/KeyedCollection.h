@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace vantrell {
+
+// An ordered collection whose items may carry a unique text key: adding under
+// a key that is already there fails (the duplicate test), removing and adding
+// again replaces (the item then moves to the end). Positions count from 1.
+template <typename T> class KeyedCollection
+{
+public:
+    explicit KeyedCollection(Qt::CaseSensitivity keys = Qt::CaseSensitive) : m_keys(keys) {}
+
+    qsizetype Count() const { return qsizetype(m_slots.size()) - m_removed; }
+
+    // False, changing nothing, when the key is already taken.
+    bool Add(const QString& key, T item)
+    {
+        const QString folded = fold(key);
+        if (m_index.contains(folded))
+            return false;
+        m_index.insert(folded, m_slots.size());
+        m_slots.push_back(Slot{key, std::move(item)});
+        return true;
+    }
+
+    bool Remove(const QString& key)
+    {
+        const auto found = m_index.constFind(fold(key));
+        if (found == m_index.cend())
+            return false;
+        m_slots[size_t(*found)].reset();
+        m_index.erase(found);
+        ++m_removed;
+        return true;
+    }
+
+    bool Contains(const QString& key) const { return m_index.contains(fold(key)); }
+
+    // The item under the key; nullptr when there is none.
+    const T* Find(const QString& key) const
+    {
+        const auto found = m_index.constFind(fold(key));
+        return found == m_index.cend() ? nullptr : &m_slots[size_t(*found)]->item;
+    }
+
+    // The item at position 1 to Count; others throw std::out_of_range.
+    const T& Item(qsizetype position) const
+    {
+        if (position < 1 || position > Count())
+            throw std::out_of_range("KeyedCollection::Item: position out of range");
+        compact();
+        return m_slots[size_t(position - 1)]->item;
+    }
+
+    // Iterates the items in order.
+    template <typename Visit> void forEach(Visit visit) const
+    {
+        for (const auto& slot : m_slots) {
+            if (slot)
+                visit(slot->item);
+        }
+    }
+
+    // The items in order.
+    std::vector<T> items() const
+    {
+        std::vector<T> result;
+        result.reserve(size_t(Count()));
+        forEach([&result](const T& item) { result.push_back(item); });
+        return result;
+    }
+
+private:
+    struct Slot
+    {
+        QString key;
+        T item;
+    };
+
+    QString fold(const QString& key) const
+    {
+        return m_keys == Qt::CaseSensitive ? key : key.toCaseFolded();
+    }
+
+    // Closes the gaps that removals left, so positions are direct indexes.
+    void compact() const
+    {
+        if (m_removed == 0)
+            return;
+        std::vector<std::optional<Slot>> kept;
+        kept.reserve(size_t(Count()));
+        for (auto& slot : m_slots) {
+            if (slot) {
+                m_index[fold(slot->key)] = qsizetype(kept.size());
+                kept.push_back(std::move(slot));
+            }
+        }
+        m_slots = std::move(kept);
+        m_removed = 0;
+    }
+
+    Qt::CaseSensitivity m_keys;
+    mutable std::vector<std::optional<Slot>> m_slots;
+    mutable QHash<QString, qsizetype> m_index;
+    mutable qsizetype m_removed = 0;
+};
+
+} // namespace vantrell

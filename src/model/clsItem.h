@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <any>
+
+namespace vantrell {
+
+// One entry of the name list: a card number with the runner's name, club and
+// reference-run mark. Shared by every holder, so a correction made through
+// one is seen by all.
+class clsItem
+{
+public:
+    qint32 TagNo = 0;
+    QString ClassName;
+    QString RunnerName;
+    QString ClubName;
+    // A free slot for one object that a window attaches to the entry.
+    std::any OptionData;
+    // Any non-empty text makes runs with this card reference runs.
+    QString ReferRank;
+};
+
+} // namespace vantrell

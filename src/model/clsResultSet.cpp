@@ -1,0 +1,95 @@
+#include "model/clsResultSet.h"
+
+#include "model/clsRunnerData.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace vantrell {
+
+const std::shared_ptr<clsRunnerData>& clsResultSet::Item(qsizetype position) const
+{
+    if (position < 1 || position > Count())
+        throw std::out_of_range("clsResultSet::Item: position out of range");
+    return m_runners[size_t(position - 1)];
+}
+
+void clsResultSet::Insert(std::shared_ptr<clsRunnerData> runner)
+{
+    const double key = runner->SortKey();
+    const auto keyAt = [this](qsizetype position) {
+        return m_runners[size_t(position - 1)]->SortKey();
+    };
+    const auto insertBefore = [this, &runner](qsizetype position) {
+        m_runners.insert(m_runners.begin() + (position - 1), std::move(runner));
+    };
+
+    // The start step follows the size of the list: 1 below 4 runners, then
+    // 2 from 4, 4 from 8, and so on; each turn of direction halves it.
+    const qsizetype n = Count();
+    if (m_searchExponent + 2 < 62 && (qsizetype(1) << (m_searchExponent + 2)) == n)
+        ++m_searchExponent;
+    int k = m_searchExponent + 1;
+    qsizetype i = 1;
+    bool forward = true;
+    for (;;) {
+        k = std::max(k - 1, 0);
+        const qsizetype step = qsizetype(1) << k;
+        if (forward) {
+            if (n == 0) {
+                m_runners.push_back(std::move(runner));
+                return;
+            }
+            for (;;) {
+                i = std::min(i, n);
+                if (keyAt(i) >= key) {
+                    if (k == 0) {
+                        insertBefore(i);
+                        return;
+                    }
+                    forward = false;
+                    break;
+                }
+                if (i == n) {
+                    m_runners.push_back(std::move(runner));
+                    return;
+                }
+                i += step;
+            }
+        } else {
+            for (;;) {
+                i = std::max<qsizetype>(i, 1);
+                if (keyAt(i) < key) {
+                    forward = true;
+                    break;
+                }
+                if (i == 1) {
+                    insertBefore(1);
+                    return;
+                }
+                i -= step;
+            }
+        }
+    }
+}
+
+void clsResultSet::AssignRanks()
+{
+    int ranked = 0;
+    std::optional<double> lastKey;
+    int lastPlace = 0;
+    for (const auto& runner : m_runners) {
+        if (runner->IsRefer())
+            continue;
+        ++ranked;
+        if (lastKey && runner->SortKey() == *lastKey) {
+            runner->setRankOrder(lastPlace);
+        } else {
+            runner->setRankOrder(ranked);
+            lastKey = runner->SortKey();
+            lastPlace = ranked;
+        }
+    }
+}
+
+} // namespace vantrell

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+namespace vantrell {
+
+class clsRunnerData;
+
+// The runners filed into one class, in ascending ranking key, with their places.
+class clsResultSet
+{
+public:
+    qsizetype Count() const { return qsizetype(m_runners.size()); }
+    // Positions 1 to Count; others throw std::out_of_range.
+    const std::shared_ptr<clsRunnerData>& Item(qsizetype position) const;
+
+    // Puts the runner before the first one whose key is equal or greater, so
+    // that among equal keys the latest comes first. A doubling-step search
+    // finds the place with few key reads.
+    void Insert(std::shared_ptr<clsRunnerData> runner);
+
+    // Places in list order with shared places for equal keys (1, 2, 2, 4);
+    // reference runs get none and do not take part in ties.
+    void AssignRanks();
+
+private:
+    std::vector<std::shared_ptr<clsRunnerData>> m_runners;
+    int m_searchExponent = 0;
+};
+
+} // namespace vantrell
