@@ -58,6 +58,91 @@ QStringList splitTextLines(QString text, bool removeQuotes)
     }
 }
 
+namespace {
+
+enum class FileEncoding
+{
+    Ansi,
+    Utf16LE,
+    Utf8
+};
+
+// The encoding of an existing file, and whether it ends in a line break.
+FileEncoding encodingOf(QFile& file, bool* endsWithLineBreak)
+{
+    const QByteArray start = file.peek(3);
+    const FileEncoding encoding = start.startsWith("\xFF\xFE")       ? FileEncoding::Utf16LE
+                                  : start.startsWith("\xEF\xBB\xBF") ? FileEncoding::Utf8
+                                                                     : FileEncoding::Ansi;
+    const qint64 size = file.size();
+    const qint64 tail = encoding == FileEncoding::Utf16LE ? 2 : 1;
+    const qint64 mark = encoding == FileEncoding::Utf16LE ? 2
+                        : encoding == FileEncoding::Utf8  ? 3
+                                                          : 0;
+    *endsWithLineBreak = true;
+    if (size > mark && file.seek(size - tail)) {
+        const QByteArray last = file.read(tail);
+        *endsWithLineBreak =
+            last == (encoding == FileEncoding::Utf16LE ? QByteArray("\n\0", 2) : QByteArray("\n"));
+    }
+    return encoding;
+}
+
+QByteArray encode(const QString& text, FileEncoding encoding, bool* lossless)
+{
+    switch (encoding) {
+    case FileEncoding::Utf16LE: {
+        QStringEncoder encoder(QStringEncoder::Utf16LE);
+        *lossless = true;
+        return encoder.encode(text);
+    }
+    case FileEncoding::Utf8:
+        *lossless = true;
+        return text.toUtf8();
+    case FileEncoding::Ansi:
+        break;
+    }
+    return encodeAnsi(text, lossless);
+}
+
+} // namespace
+
+bool appendTextLines(const QString& path, const QStringList& lines, const QString& headerIfNew,
+                     QString* error)
+{
+    QFile file(path);
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::ReadWrite)) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    bool endsWithLineBreak = true;
+    const FileEncoding encoding =
+        existed ? encodingOf(file, &endsWithLineBreak) : FileEncoding::Ansi;
+
+    QString text;
+    if (!endsWithLineBreak)
+        text += QStringLiteral("\r\n");
+    if (file.size() == 0 && !headerIfNew.isEmpty())
+        text += headerIfNew + QStringLiteral("\r\n");
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+
+    bool lossless = true;
+    const QByteArray bytes = encode(text, encoding, &lossless);
+    if (!lossless) {
+        *error = QStringLiteral("%1: some characters cannot be stored in this file").arg(path);
+        return false;
+    }
+    const qint64 before = file.size();
+    if (!file.seek(before) || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        file.resize(before); // no half line in front of the next one
+        return false;
+    }
+    return true;
+}
+
 std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes)
 {
     if (!FileExists(path))

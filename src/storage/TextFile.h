@@ -41,4 +41,13 @@ QStringList splitTextLines(QString text, bool removeQuotes);
 // FileReadError when it exists but cannot be read.
 std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes);
 
+// Appends whole lines, each ended by CR LF, in one write, and flushes. A new
+// file starts with `headerIfNew` (when given). The text is encoded like the
+// existing file (a UTF-16LE or UTF-8 mark is honoured), else in the ANSI code
+// page; a file whose last line lacks its line end gets one first. Fails,
+// writing nothing, when a character cannot be stored in that encoding, and
+// when the file cannot be written; `error` then says why.
+bool appendTextLines(const QString& path, const QStringList& lines, const QString& headerIfNew,
+                     QString* error);
+
 } // namespace vantrell

@@ -13,6 +13,21 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+
+// Every test starts from an empty settings store.
+class FreshSettings : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenwick"),
+                  QStringLiteral("Vantrell"))
+            .clear();
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QTemporaryDir settingsDir;
@@ -24,5 +39,6 @@ int main(int argc, char** argv)
 
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     return RUN_ALL_TESTS();
 }

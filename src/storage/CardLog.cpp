@@ -1,0 +1,13 @@
+#include "storage/CardLog.h"
+
+namespace vantrell {
+
+QString cardLogKey(QStringView line)
+{
+    if (line.endsWith(u';'))
+        line.chop(1);
+    const qsizetype comma = line.indexOf(u',');
+    return (comma < 0 ? line : line.sliced(comma + 1)).toString();
+}
+
+} // namespace vantrell

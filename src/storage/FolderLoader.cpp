@@ -1,0 +1,152 @@
+#include "storage/FolderLoader.h"
+
+#include "model/CclsSplit.h"
+#include "model/ClassChooser.h"
+#include "model/TextNumber.h"
+#include "storage/CardLog.h"
+#include "storage/NameList.h"
+#include "storage/PathRoutines.h"
+#include "storage/TextFile.h"
+#include "storage/TextRoutines.h"
+
+#include <QFileInfo>
+
+namespace vantrell {
+
+namespace {
+
+// Whether the file can be read; one that is there but cannot be read is
+// reported, so a locked or damaged file is never mistaken for a missing one.
+bool readable(const QString& path, LoadReport& report)
+{
+    if (FileExists(path))
+        return true;
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile())
+        report.fail(path, QStringLiteral("cannot be read"));
+    return false;
+}
+
+// The lines of a file that is there and readable.
+std::optional<QStringList> linesOf(const QString& path, LoadReport& report)
+{
+    if (!readable(path, report))
+        return std::nullopt;
+    try {
+        return ReadTextLines(path, false);
+    } catch (const FileReadError& e) {
+        report.fail(path, e.reason());
+        return std::nullopt;
+    }
+}
+
+void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadReport& report)
+{
+    // Later files win, so Database.csv counts most, Database9.csv least.
+    for (int n = 9; n >= 0; --n) {
+        const QString name =
+            QStringLiteral("Database%1.csv").arg(n == 0 ? QString() : QString::number(n));
+        if (readable(state.DataFolder + name, report))
+            LoadNameList(state, state.DataFolder + name, report);
+        else if (readable(programFolder + name, report))
+            LoadNameList(state, programFolder + name, report);
+    }
+    const QString names = state.DataFolder + NameListFileName;
+    if (readable(names, report))
+        LoadNameList(state, names, report);
+}
+
+void loadCardLog(ProgramState& state, LoadReport& report)
+{
+    const QString path = state.DataFolder + CardLogFileName;
+    const auto lines = linesOf(path, report);
+    if (!lines)
+        return;
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        const QString& line = (*lines)[i];
+        if (line.isEmpty())
+            continue;
+        auto card = std::make_shared<clsEcardTagData>();
+        card->SetRuvuziFormat(line);
+        if (!state.CardLog->Add(cardLogKey(line), card))
+            continue; // the same card read again
+        if (!card->IsValid()) {
+            report.warn(path, int(i + 1), QStringLiteral("not a card line; skipped"));
+            continue;
+        }
+        auto runner = std::make_shared<clsRunnerData>();
+        runner->SetTagData(card, state.NameIndex);
+        state.Runners.append(runner);
+    }
+}
+
+void loadClasses(ProgramState& state, LoadReport& report)
+{
+    const QString path = state.DataFolder + ClassFileName;
+    const auto lines = linesOf(path, report);
+    if (!lines)
+        return;
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        if (trimSpaces((*lines)[i]).isEmpty())
+            continue;
+        QString problem;
+        auto classData = parseClassLine((*lines)[i], &problem);
+        if (!classData) {
+            report.warn(path, int(i + 1), problem);
+            continue;
+        }
+        if (!state.Classes.Add(classData->ClassName, classData)) {
+            report.warn(path, int(i + 1),
+                        QStringLiteral("class %1 is already defined; line skipped")
+                            .arg(classData->ClassName));
+            continue;
+        }
+        if (!problem.isEmpty())
+            report.warn(path, int(i + 1), problem);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<clsClassData> parseClassLine(const QString& line, QString* problem)
+{
+    CclsSplit fields;
+    fields.setExpression(line);
+    const int controls = fields.Bound() - 1;
+    if (controls > clsClassData::LastPosition) {
+        *problem = QStringLiteral("%1 controls, more than %2; class skipped")
+                       .arg(controls)
+                       .arg(clsClassData::LastPosition);
+        return nullptr;
+    }
+    auto classData = std::make_shared<clsClassData>();
+    classData->ClassName = fields.Value(0);
+    for (int j = 2; j <= fields.Bound(); ++j) {
+        const auto code = textToInt32(fields.Value(j));
+        if (!code)
+            *problem =
+                QStringLiteral("control code %1 is out of range; 0 taken").arg(fields.Value(j));
+        classData->SetUnitNo(j - 1, code.value_or(0));
+    }
+    return classData;
+}
+
+LoadReport loadDataFolder(ProgramState& state, const QString& dataFolder,
+                          const QString& programFolder)
+{
+    LoadReport report;
+    state.DataFolder = dataFolder;
+    state.NameFiles.clear();
+    state.NameIndex = NameIndexCollection();
+    state.Runners.clear();
+    state.Classes = ClassCollection(Qt::CaseInsensitive);
+    state.CardLog.emplace();
+
+    loadNameDatabases(state, AddPathSep(programFolder), report);
+    loadCardLog(state, report);
+    loadClasses(state, report);
+    RebuildResults(state);
+    return report;
+}
+
+} // namespace vantrell

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace vantrell {
+
+// What a folder load could not use. Warnings name a line that was skipped;
+// errors name a file that exists but could not be read.
+struct LoadReport
+{
+    struct Issue
+    {
+        QString file; // file name within the folder, or full path beside the program
+        int line = 0; // counting from 1; 0 for the whole file
+        QString message;
+
+        QString text() const
+        {
+            return line > 0 ? QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message)
+                            : QStringLiteral("%1: %2").arg(file, message);
+        }
+    };
+
+    QList<Issue> warnings;
+    QList<Issue> errors;
+
+    void warn(const QString& file, int line, const QString& message)
+    {
+        warnings.append({file, line, message});
+    }
+    void fail(const QString& file, const QString& message) { errors.append({file, 0, message}); }
+};
+
+} // namespace vantrell

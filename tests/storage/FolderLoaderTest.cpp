@@ -1,0 +1,191 @@
+#include "storage/FolderLoader.h"
+#include "model/clsResultSet.h"
+#include "storage/CardLog.h"
+#include "storage/TextFile.h"
+#include "support/QtPrinters.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace vantrell;
+using vantrell::test::TempFolder;
+
+namespace {
+
+const QByteArray CardA = "06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, 00:05:10, 45, "
+                         "00:12:40, 100, 00:40:02";
+const QByteArray CardB = "06/12/06 10:21:00, Card No. (654321), (2005,Week 12), 31, 00:06:00, 100, "
+                         "00:30:00";
+const QByteArray CardAAgain = "06/12/06 10:25:00, Card No. (123456), (2005,Week 12), 31, 00:05:10, "
+                              "45, 00:12:40, 100, 00:40:02";
+
+class FolderLoaderTest : public ::testing::Test
+{
+protected:
+    LoadReport load() { return loadDataFolder(m_state, m_data.path(), m_program.path()); }
+
+    QString nameOf(qint32 number) const
+    {
+        const auto* entry = m_state.NameIndex.Find(QString::number(number));
+        return entry ? (*entry)->RunnerName : QStringLiteral("<none>");
+    }
+
+    TempFolder m_data;
+    TempFolder m_program;
+    ProgramState m_state;
+};
+
+TEST_F(FolderLoaderTest, EmptyOrMissingFolderLoadsAsEmpty)
+{
+    const LoadReport report =
+        loadDataFolder(m_state, m_data.file(QStringLiteral("gone/")), m_program.path());
+    EXPECT_TRUE(report.errors.isEmpty());
+    EXPECT_TRUE(report.warnings.isEmpty());
+    ASSERT_TRUE(m_state.CardLog.has_value());
+    EXPECT_EQ(m_state.CardLog->Count(), 0);
+    EXPECT_TRUE(m_state.Runners.isEmpty());
+    EXPECT_EQ(m_state.Classes.Count(), 0);
+    EXPECT_EQ(m_state.DataFolder, m_data.file(QStringLiteral("gone/")));
+}
+
+TEST_F(FolderLoaderTest, CardReadTwiceGivesOneRunner)
+{
+    m_data.write(QStringLiteral("Ecard.txt"),
+                 CardA + ";\r\n" + CardB + ";\r\n" + CardAAgain + ";\r\n\r\n");
+    EXPECT_TRUE(load().warnings.isEmpty());
+    EXPECT_EQ(m_state.CardLog->Count(), 2);
+    ASSERT_EQ(m_state.Runners.size(), 2);
+    EXPECT_EQ(m_state.Runners[0]->EcardNo(), u"123456");
+    EXPECT_EQ(m_state.Runners[1]->EcardNo(), u"654321");
+    EXPECT_EQ(nameOf(654321), u"[654321]");
+}
+
+TEST_F(FolderLoaderTest, StoredAndNewlyReadLinesShareTheirKey)
+{
+    EXPECT_EQ(cardLogKey(QString::fromLatin1(CardA + ";")),
+              cardLogKey(QString::fromLatin1(CardAAgain)));
+    EXPECT_EQ(cardLogKey(u"06/12/06 10:20:30, Card No. (1);"), u" Card No. (1)");
+    EXPECT_EQ(cardLogKey(u"no comma"), u"no comma");
+}
+
+TEST_F(FolderLoaderTest, InvalidCardLinesAreKeptOutAndReported)
+{
+    m_data.write(QStringLiteral("Ecard.txt"), CardA + ";\r\ngarbage;\r\n" + CardB + ";\r\n");
+    const LoadReport report = load();
+    ASSERT_EQ(report.warnings.size(), 1);
+    EXPECT_EQ(report.warnings[0].line, 2);
+    EXPECT_TRUE(report.warnings[0].file.endsWith(u"Ecard.txt"));
+    EXPECT_EQ(m_state.Runners.size(), 2);
+    EXPECT_EQ(m_state.CardLog->Count(), 3);
+}
+
+TEST_F(FolderLoaderTest, ReadsClassLines)
+{
+    m_data.write(QStringLiteral("Class.txt"),
+                 "M21,0,31,45,100\r\n\r\nW10,0\r\n H , 0 , abc , 7 \r\n");
+    EXPECT_TRUE(load().warnings.isEmpty());
+    ASSERT_EQ(m_state.Classes.Count(), 3);
+    const auto& m21 = m_state.Classes.Item(1);
+    EXPECT_EQ(m21->ClassName, u"M21");
+    EXPECT_EQ(m21->MaxIndex(), 3);
+    EXPECT_EQ(m21->UnitNo(1), 31);
+    EXPECT_EQ(m21->UnitNo(3), 100);
+    EXPECT_EQ(m_state.Classes.Item(2)->MaxIndex(), 0);
+    const auto& h = m_state.Classes.Item(3);
+    EXPECT_EQ(h->ClassName, u"H");
+    EXPECT_EQ(h->UnitNo(1), 0);
+    EXPECT_EQ(h->UnitNo(2), 7);
+}
+
+TEST_F(FolderLoaderTest, SkipsAndReportsClassesItCannotHold)
+{
+    QByteArray tooLong = "Long,0";
+    for (int i = 1; i <= 51; ++i)
+        tooLong += "," + QByteArray::number(30 + i);
+    m_data.write(QStringLiteral("Class.txt"),
+                 "M21,0,31,100\r\n" + tooLong + "\r\nm21,0,45,100\r\nW,0,99999999999,100\r\n");
+    const LoadReport report = load();
+    ASSERT_EQ(report.warnings.size(), 3);
+    EXPECT_EQ(report.warnings[0].line, 2);
+    EXPECT_EQ(report.warnings[1].line, 3);
+    EXPECT_EQ(report.warnings[2].line, 4);
+    ASSERT_EQ(m_state.Classes.Count(), 2);
+    EXPECT_EQ(m_state.Classes.Item(1)->UnitNo(1), 31);
+    EXPECT_EQ(m_state.Classes.Item(2)->UnitNo(1), 0);
+}
+
+TEST_F(FolderLoaderTest, NameFilesLoadInOrderAndTheDataFolderComesFirst)
+{
+    const auto database = [](const char* name) {
+        return encodeAnsi(QStringLiteral("EMIT,氏名\r\n1,%1\r\n").arg(QString::fromLatin1(name)));
+    };
+    m_program.write(QStringLiteral("Database3.csv"), database("program 3"));
+    m_data.write(QStringLiteral("Database3.csv"), database("data 3"));
+    m_program.write(QStringLiteral("Database9.csv"), database("program 9"));
+    m_program.write(QStringLiteral("Name.txt"), database("program names"));
+    load();
+    ASSERT_EQ(m_state.NameFiles.size(), 2);
+    EXPECT_EQ(m_state.NameFiles[0]->FileName, m_program.file(QStringLiteral("Database9.csv")));
+    EXPECT_EQ(m_state.NameFiles[1]->FileName, m_data.file(QStringLiteral("Database3.csv")));
+    EXPECT_EQ(nameOf(1), u"data 3");
+
+    m_data.write(QStringLiteral("Database.csv"), database("database"));
+    load();
+    EXPECT_EQ(nameOf(1), u"database");
+    m_data.write(QStringLiteral("Name.txt"), database("corrected"));
+    load();
+    EXPECT_EQ(nameOf(1), u"corrected");
+    EXPECT_EQ(m_state.NameFiles.size(), 3);
+}
+
+TEST_F(FolderLoaderTest, RunnersAreFiledAndNamed)
+{
+    m_data.write(QStringLiteral("Database.csv"),
+                 encodeAnsi(u"EMIT,氏名,所属\r\n123456,山田,OLC\r\n"));
+    m_data.write(QStringLiteral("Ecard.txt"), CardA + ";\r\n" + CardB + ";\r\n");
+    m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\nShort,0,31,100\r\n");
+    load();
+    ASSERT_EQ(m_state.Runners.size(), 2);
+    EXPECT_EQ(m_state.Runners[0]->RunnerName(), u"山田");
+    EXPECT_EQ(m_state.Runners[0]->ClassName(), u"Long");
+    EXPECT_EQ(m_state.Runners[1]->ClassName(), u"Short");
+    EXPECT_EQ(m_state.Runners[1]->Result(), u"0:30:00");
+    EXPECT_EQ(m_state.Classes.Item(2)->ResultSet()->Count(), 1);
+}
+
+TEST_F(FolderLoaderTest, ALoadReplacesEverything)
+{
+    m_data.write(QStringLiteral("Ecard.txt"), CardA + ";\r\n");
+    m_data.write(QStringLiteral("Class.txt"), "M21,0,31,100\r\n");
+    load();
+    TempFolder other;
+    loadDataFolder(m_state, other.path(), m_program.path());
+    EXPECT_TRUE(m_state.Runners.isEmpty());
+    EXPECT_EQ(m_state.Classes.Count(), 0);
+    EXPECT_EQ(m_state.CardLog->Count(), 0);
+    EXPECT_EQ(m_state.NameIndex.Count(), 0);
+}
+
+TEST_F(FolderLoaderTest, UnreadableFileIsAnErrorNotAMissingFile)
+{
+    const QString path = m_data.file(QStringLiteral("Ecard.txt"));
+    if (geteuid() != 0) {
+        m_data.write(QStringLiteral("Ecard.txt"), CardA + ";\r\n");
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else {
+        // Root reads every ordinary file, but not this write-only one.
+        const QString writeOnly = QStringLiteral("/proc/sys/vm/compact_memory");
+        if (!QFile::exists(writeOnly) || QFile(writeOnly).open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "no unreadable file available";
+        ASSERT_TRUE(QFile::link(writeOnly, path));
+    }
+    const LoadReport report = load();
+    ASSERT_EQ(report.errors.size(), 1);
+    EXPECT_TRUE(report.errors[0].file.endsWith(u"Ecard.txt"));
+}
+
+} // namespace
