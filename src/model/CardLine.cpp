@@ -3,6 +3,8 @@
 #include "model/TextNumber.h"
 #include "storage/TextRoutines.h"
 
+#include <QVarLengthArray>
+
 namespace vantrell {
 
 QString clsEcardTagData::RuvuziFormat() const
@@ -26,17 +28,53 @@ QString clsEcardTagData::RuvuziFormat() const
     return line;
 }
 
-// Fields 0 to 3: read time, card number, production year and week.
-bool clsEcardTagData::parseHeader(const QList<QStringView>& fields)
+namespace {
+
+// The fields of a line; lines up to this many fields need no allocation.
+using Fields = QVarLengthArray<QStringView, 2 * clsEcardTagData::SlotCount + 8>;
+
+Fields splitAtCommas(QStringView line)
 {
-    const auto readTime = parseDateTimeText(fields[0]);
+    Fields fields;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u',') {
+            fields.append(line.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    fields.append(line.sliced(start));
+    return fields;
+}
+
+// The card number field reads " Card No. (123456)": the piece between the
+// first and the second parenthesis (or comma).
+QStringView cardNumberPiece(QStringView field)
+{
+    const auto isSeparator = [](QChar c) { return c == u'(' || c == u')' || c == u','; };
+    qsizetype start = 0;
+    while (start < field.size() && !isSeparator(field[start]))
+        ++start;
+    if (start == field.size())
+        return {};
+    qsizetype end = ++start;
+    while (end < field.size() && !isSeparator(field[end]))
+        ++end;
+    return field.sliced(start, end - start);
+}
+
+} // namespace
+
+// Fields 0 to 3: read time, card number, production year and week.
+bool clsEcardTagData::parseHeader(QStringView readTimeField, QStringView numberField,
+                                  QStringView yearField, QStringView weekField)
+{
+    const auto readTime = parseDateTimeText(readTimeField);
     if (!readTime)
         return false;
     ReadTime = *readTime;
 
-    QString numberField = fields[1].toString();
-    numberField.replace(u'(', u',').replace(u')', u',');
-    const QString number = GetField(numberField, 2, u",");
+    const QStringView number = cardNumberPiece(numberField);
     if (!isNumericText(number))
         return false;
     const auto cardNumber = roundToInt32(leadingNumber(number));
@@ -44,12 +82,15 @@ bool clsEcardTagData::parseHeader(const QList<QStringView>& fields)
         return false;
     EcardNo = *cardNumber;
 
-    const auto year = textToInt32(CutLeft(trimSpaces(fields[2]).toString(), 1, u""));
-    if (!year)
+    // "(2005": the year after its parenthesis.
+    const QStringView year = trimSpaces(yearField);
+    const auto yearNumber = textToInt32(year.isEmpty() ? year : year.sliced(1));
+    if (!yearNumber)
         return false;
-    ProductionYear = *year;
+    ProductionYear = *yearNumber;
 
-    const QStringView week = trimSpaces(fields[3]);
+    // "Week 12)": the number between "Week" and the parenthesis.
+    const QStringView week = trimSpaces(weekField);
     if (week.size() < 5)
         return false;
     const auto weekNumber = textToInt32(trimSpaces(week.sliced(4, week.size() - 5)));
@@ -64,9 +105,9 @@ void clsEcardTagData::SetRuvuziFormat(QStringView line)
     reset();
     if (line.endsWith(u';'))
         line.chop(1);
-    const QList<QStringView> fields = line.split(u',');
+    const Fields fields = splitAtCommas(line);
     const qsizetype last = fields.size() - 1;
-    if (last < 4 || !parseHeader(fields)) {
+    if (last < 4 || !parseHeader(fields[0], fields[1], fields[2], fields[3])) {
         m_valid = false;
         return;
     }

@@ -1,7 +1,5 @@
 #include "model/DateTimeValue.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace vantrell {
@@ -103,32 +101,74 @@ QString formatYyyymmdd(DateTimeValue value)
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
-std::optional<DateTimeValue> parseTimeText(QStringView text)
+namespace {
+
+// Reads 1 to maxDigits digits at `at`; nothing when there is none.
+std::optional<int> readNumber(QStringView text, qsizetype& at, int maxDigits)
 {
-    // Hand-written: the folder load parses one time per punch of every card.
+    int value = 0;
+    int digits = 0;
+    while (at < text.size() && digits < maxDigits && text[at] >= u'0' && text[at] <= u'9') {
+        value = value * 10 + (text[at].unicode() - u'0');
+        ++digits;
+        ++at;
+    }
+    return digits > 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+QStringView withoutSpaces(QStringView text)
+{
     while (!text.isEmpty() && text.front() == u' ')
         text = text.sliced(1);
     while (!text.isEmpty() && text.back() == u' ')
         text.chop(1);
+    return text;
+}
 
+// "y/m/d" (or with "-" or "."), the year of 1 to 4 digits.
+std::optional<QDate> parseDate(QStringView text)
+{
+    qsizetype at = 0;
+    const qsizetype yearStart = at;
+    const auto year = readNumber(text, at, 4);
+    const qsizetype yearDigits = at - yearStart;
+    if (!year || at >= text.size())
+        return std::nullopt;
+    const QChar separator = text[at];
+    if (separator != u'/' && separator != u'-' && separator != u'.')
+        return std::nullopt;
+    ++at;
+    const auto month = readNumber(text, at, 2);
+    if (!month || at >= text.size() || text[at] != separator)
+        return std::nullopt;
+    ++at;
+    const auto day = readNumber(text, at, 2);
+    if (!day || at != text.size())
+        return std::nullopt;
+    const QDate date(expandTwoDigitYear(*year, yearDigits), *month, *day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+} // namespace
+
+// Both parsers are hand-written: the folder load reads one date per card and
+// one time per punch.
+std::optional<DateTimeValue> parseTimeText(QStringView text)
+{
+    text = withoutSpaces(text);
+    qsizetype at = 0;
     int parts[3] = {0, 0, 0};
     int count = 0;
-    qsizetype i = 0;
     for (;;) {
-        int digits = 0;
-        while (i < text.size() && digits < 2 && text[i] >= u'0' && text[i] <= u'9') {
-            parts[count] = parts[count] * 10 + (text[i].unicode() - u'0');
-            ++digits;
-            ++i;
-        }
-        if (digits == 0)
+        const auto part = readNumber(text, at, 2);
+        if (!part)
             return std::nullopt;
-        ++count;
-        if (i == text.size())
+        parts[count++] = *part;
+        if (at == text.size())
             break;
-        if (text[i] != u':' || count == 3)
+        if (text[at] != u':' || count == 3)
             return std::nullopt;
-        ++i;
+        ++at;
     }
     if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
         return std::nullopt;
@@ -137,26 +177,24 @@ std::optional<DateTimeValue> parseTimeText(QStringView text)
 
 std::optional<DateTimeValue> parseDateTimeText(QStringView text)
 {
-    static const QRegularExpression datePattern(
-        QStringLiteral("^(\\d{1,4})([/.-])(\\d{1,2})\\2(\\d{1,2})$"));
-    const QStringList parts = text.toString().split(u' ', Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.size() > 2)
+    text = withoutSpaces(text);
+    const qsizetype space = text.indexOf(u' ');
+    const QStringView first = space < 0 ? text : text.first(space);
+    const QStringView rest = space < 0 ? QStringView() : withoutSpaces(text.sliced(space));
+    if (first.isEmpty() || rest.contains(u' '))
         return std::nullopt;
 
-    const bool hasDate = parts.size() == 2 || !parts[0].contains(u':');
+    // A date, a time, or a date and a time.
+    const bool timeOnly = rest.isEmpty() && first.contains(u':');
     double value = 0;
-    if (hasDate) {
-        const auto match = datePattern.match(parts[0]);
-        if (!match.hasMatch())
+    if (!timeOnly) {
+        const auto date = parseDate(first);
+        if (!date)
             return std::nullopt;
-        const int year = expandTwoDigitYear(match.capturedView(1).toInt(), match.capturedLength(1));
-        const QDate date(year, match.capturedView(3).toInt(), match.capturedView(4).toInt());
-        if (!date.isValid())
-            return std::nullopt;
-        value = static_cast<double>(Epoch.daysTo(date));
+        value = static_cast<double>(Epoch.daysTo(*date));
     }
-    if (!hasDate || parts.size() == 2) {
-        const auto time = parseTimeText(parts.back());
+    if (timeOnly || !rest.isEmpty()) {
+        const auto time = parseTimeText(timeOnly ? first : rest);
         if (!time)
             return std::nullopt;
         value += *time;

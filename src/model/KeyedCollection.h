@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QHash>
+#include <QHashFunctions> // std::hash<QString>
 #include <QString>
+
+#include <unordered_map>
 
 #include <optional>
 #include <stdexcept>
@@ -22,32 +24,30 @@ public:
     // False, changing nothing, when the key is already taken.
     bool Add(const QString& key, T item)
     {
-        const QString folded = fold(key);
-        if (m_index.contains(folded))
+        if (!m_index.try_emplace(fold(key), qsizetype(m_slots.size())).second)
             return false;
-        m_index.insert(folded, m_slots.size());
         m_slots.push_back(Slot{key, std::move(item)});
         return true;
     }
 
     bool Remove(const QString& key)
     {
-        const auto found = m_index.constFind(fold(key));
-        if (found == m_index.cend())
+        const auto found = m_index.find(fold(key));
+        if (found == m_index.end())
             return false;
-        m_slots[size_t(*found)].reset();
+        m_slots[size_t(found->second)].reset();
         m_index.erase(found);
         ++m_removed;
         return true;
     }
 
-    bool Contains(const QString& key) const { return m_index.contains(fold(key)); }
+    bool Contains(const QString& key) const { return m_index.count(fold(key)) > 0; }
 
     // The item under the key; nullptr when there is none.
     const T* Find(const QString& key) const
     {
-        const auto found = m_index.constFind(fold(key));
-        return found == m_index.cend() ? nullptr : &m_slots[size_t(*found)]->item;
+        const auto found = m_index.find(fold(key));
+        return found == m_index.end() ? nullptr : &m_slots[size_t(found->second)]->item;
     }
 
     // The item at position 1 to Count; others throw std::out_of_range.
@@ -108,7 +108,9 @@ private:
 
     Qt::CaseSensitivity m_keys;
     mutable std::vector<std::optional<Slot>> m_slots;
-    mutable QHash<QString, qsizetype> m_index;
+    // std::unordered_map: several times faster than QHash here, with keys
+    // removed and added again by the thousand during a load.
+    mutable std::unordered_map<QString, qsizetype> m_index;
     mutable qsizetype m_removed = 0;
 };
 

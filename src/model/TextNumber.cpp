@@ -1,5 +1,8 @@
 #include "model/TextNumber.h"
 
+#include <QByteArray>
+
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -17,27 +20,36 @@ struct NumberSpan
     qsizetype begin = 0;
     qsizetype end = 0; // one past the last character of the number
     bool hasDigits = false;
+    bool simple = true;    // a whole number of at most 18 digits
+    qint64 wholeValue = 0; // its value when simple
 };
 
 // Finds sign, digits and fraction at `from`; the span is empty without digits.
 NumberSpan scanNumber(QStringView text, qsizetype from)
 {
-    NumberSpan span{from, from, false};
+    NumberSpan span{from, from};
     qsizetype i = from;
+    const bool negative = i < text.size() && text[i] == u'-';
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         ++i;
+    const qsizetype digitsStart = i;
     while (i < text.size() && isDigit(text[i])) {
+        span.wholeValue = span.wholeValue * 10 + (text[i].unicode() - u'0');
         ++i;
-        span.hasDigits = true;
     }
+    span.hasDigits = i > digitsStart;
+    span.simple = i - digitsStart <= 18;
     if (i < text.size() && text[i] == u'.') {
         ++i;
+        span.simple = false;
         while (i < text.size() && isDigit(text[i])) {
             ++i;
             span.hasDigits = true;
         }
     }
     span.end = span.hasDigits ? i : from;
+    if (negative)
+        span.wholeValue = -span.wholeValue;
     return span;
 }
 
@@ -55,7 +67,17 @@ double leadingNumber(QStringView text)
     const NumberSpan span = scanNumber(text, skipSpaces(text, 0));
     if (!span.hasDigits)
         return 0;
-    return text.sliced(span.begin, span.end - span.begin).toDouble();
+    // Most fields are short whole numbers, taken as they were added up.
+    if (span.simple)
+        return double(span.wholeValue);
+    const QByteArray latin1 = text.sliced(span.begin, span.end - span.begin).toLatin1();
+    const char* first = latin1.constData();
+    const bool negative = *first == '-';
+    if (*first == '-' || *first == '+')
+        ++first;
+    double value = 0;
+    std::from_chars(first, latin1.constData() + latin1.size(), value);
+    return negative ? -value : value;
 }
 
 std::optional<qint32> roundToInt32(double value)

@@ -51,7 +51,8 @@ private:
     // The slot that holds the reading unit's punch, given the last punched slot.
     int readingUnitSlot(int lastPunchedSlot) const;
     void takeReadingUnitPunch(int slot);
-    bool parseHeader(const QList<QStringView>& fields);
+    bool parseHeader(QStringView readTimeField, QStringView numberField, QStringView yearField,
+                     QStringView weekField);
 
     std::array<qint32, SlotCount> m_codes{};
     std::array<DateTimeValue, SlotCount> m_times{};

@@ -11,6 +11,10 @@
 
 #include <QFileInfo>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 namespace vantrell {
 
 namespace {
@@ -56,22 +60,87 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
         LoadNameList(state, names, report);
 }
 
-void loadCardLog(ProgramState& state, LoadReport& report)
+// The card log, read and parsed while the name lists load: parsing is the
+// largest part of a load, and cards do not need names until they become
+// runners. Both threads parse chunks of lines once the lines are read.
+class CardLogParse
 {
-    const QString path = state.DataFolder + CardLogFileName;
-    const auto lines = linesOf(path, report);
-    if (!lines)
+public:
+    explicit CardLogParse(QString path) : m_path(std::move(path))
+    {
+        m_reader = std::thread([this] {
+            m_lines = linesOf(m_path, m_report);
+            if (m_lines)
+                m_cards.resize(size_t(m_lines->size()));
+            m_linesRead.set_value();
+            parseChunks();
+        });
+    }
+
+    ~CardLogParse()
+    {
+        if (m_reader.joinable())
+            m_reader.join();
+    }
+
+    // Helps parsing, then waits until every line is parsed.
+    void finish()
+    {
+        m_linesRead.get_future().wait();
+        parseChunks();
+        m_reader.join();
+    }
+
+    const QString& path() const { return m_path; }
+    const std::optional<QStringList>& lines() const { return m_lines; }
+    const std::shared_ptr<clsEcardTagData>& card(qsizetype i) const { return m_cards[size_t(i)]; }
+    const LoadReport& report() const { return m_report; }
+
+private:
+    void parseChunks()
+    {
+        constexpr qsizetype Chunk = 256;
+        if (!m_lines)
+            return;
+        const QStringList& lines = *m_lines;
+        for (;;) {
+            const qsizetype from = m_next.fetch_add(Chunk);
+            if (from >= lines.size())
+                return;
+            for (qsizetype i = from; i < std::min(from + Chunk, lines.size()); ++i) {
+                if (lines.at(i).isEmpty())
+                    continue;
+                auto card = std::make_shared<clsEcardTagData>();
+                card->SetRuvuziFormat(lines.at(i));
+                m_cards[size_t(i)] = std::move(card);
+            }
+        }
+    }
+
+    QString m_path;
+    std::optional<QStringList> m_lines;
+    std::vector<std::shared_ptr<clsEcardTagData>> m_cards;
+    LoadReport m_report;
+    std::promise<void> m_linesRead;
+    std::atomic<qsizetype> m_next{0};
+    std::thread m_reader;
+};
+
+// Keys every parsed card into the card log; each new, valid card becomes a runner.
+void addCardLog(ProgramState& state, const CardLogParse& parse, LoadReport& report)
+{
+    report.errors.append(parse.report().errors);
+    if (!parse.lines())
         return;
-    for (qsizetype i = 0; i < lines->size(); ++i) {
-        const QString& line = (*lines)[i];
-        if (line.isEmpty())
-            continue;
-        auto card = std::make_shared<clsEcardTagData>();
-        card->SetRuvuziFormat(line);
-        if (!state.CardLog->Add(cardLogKey(line), card))
+    const QStringList& lines = *parse.lines();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto& card = parse.card(i);
+        if (!card)
+            continue; // an empty line
+        if (!state.CardLog->Add(cardLogKey(lines.at(i)), card))
             continue; // the same card read again
         if (!card->IsValid()) {
-            report.warn(path, int(i + 1), QStringLiteral("not a card line; skipped"));
+            report.warn(parse.path(), int(i + 1), QStringLiteral("not a card line; skipped"));
             continue;
         }
         auto runner = std::make_shared<clsRunnerData>();
@@ -142,8 +211,10 @@ LoadReport loadDataFolder(ProgramState& state, const QString& dataFolder,
     state.Classes = ClassCollection(Qt::CaseInsensitive);
     state.CardLog.emplace();
 
+    CardLogParse cardLog(state.DataFolder + CardLogFileName);
     loadNameDatabases(state, AddPathSep(programFolder), report);
-    loadCardLog(state, report);
+    cardLog.finish();
+    addCardLog(state, cardLog, report);
     loadClasses(state, report);
     RebuildResults(state);
     return report;

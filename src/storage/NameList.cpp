@@ -1,10 +1,12 @@
 #include "storage/NameList.h"
 
-#include "model/CclsSplit.h"
 #include "model/TextNumber.h"
 #include "storage/Collections.h"
 #include "storage/PathRoutines.h"
 #include "storage/TextFile.h"
+#include "storage/TextRoutines.h"
+
+#include <QVarLengthArray>
 
 #include <array>
 
@@ -67,10 +69,18 @@ bool isSkipped(const QString& line)
     return line.isEmpty() || line.startsWith(u'#');
 }
 
-CclsSplit fieldsOf(QString line)
+// The fields of a line, split at commas and tabs alike, without surrounding
+// spaces. Views into the line: the load reads tens of thousands of lines.
+QVarLengthArray<QStringView, 16> fieldsOf(QStringView line)
 {
-    CclsSplit fields;
-    fields.setExpression(line.replace(u'\t', u','));
+    QVarLengthArray<QStringView, 16> fields;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == u',' || line[i] == u'\t') {
+            fields.append(trimSpaces(line.sliced(start, i - start)));
+            start = i + 1;
+        }
+    }
     return fields;
 }
 
@@ -96,14 +106,14 @@ void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
     if (index == lines->size())
         return;
 
-    const CclsSplit header = fieldsOf((*lines)[index]);
-    if (header.Bound() >= MaxHeaderFields)
+    const auto header = fieldsOf((*lines)[index]);
+    if (header.size() > MaxHeaderFields)
         report.warn(
             path, int(index + 1),
             QStringLiteral("more than %1 columns; the rest are ignored").arg(MaxHeaderFields));
     std::vector<Column> columns;
-    for (int k = 0; k <= std::min(header.Bound(), MaxHeaderFields - 1); ++k)
-        columns.push_back(columnFor(header.Value(k)));
+    for (qsizetype k = 0; k < std::min<qsizetype>(header.size(), MaxHeaderFields); ++k)
+        columns.push_back(columnFor(header[k].toString()));
 
     auto file = std::make_shared<clsFile>();
     file->FileName = path;
@@ -111,25 +121,28 @@ void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
     for (++index; index < lines->size(); ++index) {
         if (isSkipped((*lines)[index]))
             continue;
-        const CclsSplit fields = fieldsOf((*lines)[index]);
+        const auto fields = fieldsOf((*lines)[index]);
+        const auto field = [&fields](qsizetype k) {
+            return k < fields.size() ? fields[k] : QStringView();
+        };
         auto entry = std::make_shared<clsItem>();
         bool numberFits = true;
-        for (int k = 0; k < int(columns.size()); ++k) {
+        for (qsizetype k = 0; k < qsizetype(columns.size()); ++k) {
             switch (columns[size_t(k)]) {
             case Column::CardNumber: {
-                const auto number = textToInt32(fields.Value(k));
+                const auto number = textToInt32(field(k));
                 numberFits = number.has_value();
                 entry->TagNo = number.value_or(0);
                 break;
             }
             case Column::RunnerName:
-                entry->RunnerName = fields.Value(k);
+                entry->RunnerName = field(k).toString();
                 break;
             case Column::Club:
-                entry->ClubName = fields.Value(k);
+                entry->ClubName = field(k).toString();
                 break;
             case Column::Reference:
-                entry->ReferRank = fields.Value(k);
+                entry->ReferRank = field(k).toString();
                 break;
             case Column::None:
                 break;

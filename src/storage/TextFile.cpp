@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace vantrell {
 
 FileReadError::FileReadError(const QString& path, const QString& reason)
@@ -23,6 +25,9 @@ QString decodeTextFile(const QByteArray& bytes)
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         return decoder.decode(QByteArrayView(bytes).sliced(3));
     }
+    // Card logs are plain ASCII, which every code page keeps as it is.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(AnsiCodePage);
     return decoder.decode(bytes);
 }
@@ -38,10 +43,6 @@ QByteArray encodeAnsi(QStringView text, bool* lossless)
 
 QStringList splitTextLines(QString text, bool removeQuotes)
 {
-    text.replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n"));
-    if (removeQuotes)
-        text.remove(u'"');
-
     QStringList lines;
     if (text.isEmpty())
         return lines;
@@ -49,9 +50,12 @@ QStringList splitTextLines(QString text, bool removeQuotes)
     for (;;) {
         const qsizetype end = text.indexOf(u'\n', start);
         QStringView line = QStringView(text).sliced(start, (end < 0 ? text.size() : end) - start);
+        // CR LF ends a line, and so does CR CR LF.
         if (end >= 0 && line.endsWith(u'\r'))
-            line.chop(1);
+            line.chop(line.endsWith(u"\r\r") ? 2 : 1);
         lines.append(line.toString());
+        if (removeQuotes)
+            lines.back().remove(u'"');
         if (end < 0)
             return lines;
         start = end + 1;

@@ -1,0 +1,48 @@
+// Loading a data folder: the start of every event day and every folder change.
+#include "EventFolder.h"
+#include "storage/FolderLoader.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+using namespace vantrell;
+
+namespace {
+
+// 20,000 card lines, 100 classes and ten name databases of 5,000 entries.
+const QString& generatedFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        eventgen::EventFolderSpec spec;
+        spec.event.cards = 20000;
+        spec.event.classes = 100;
+        spec.event.seed = 2026;
+        QString error;
+        if (!eventgen::writeEventFolder(dir.path(), spec, &error))
+            qFatal("%s", qPrintable(error));
+        return dir.path() + u'/';
+    }();
+    return folder;
+}
+
+void BM_LoadDataFolder(benchmark::State& bench)
+{
+    const QString& folder = generatedFolder();
+    for (auto _ : bench) {
+        auto state = std::make_unique<ProgramState>();
+        const LoadReport report = loadDataFolder(*state, folder, folder);
+        if (state->Runners.size() != 20000 || !report.errors.isEmpty())
+            bench.SkipWithError("the folder did not load");
+        // Dropping the previous event is not part of loading this one.
+        bench.PauseTiming();
+        state.reset();
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadDataFolder)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,104 @@
+// vantrell-results: prints the rankings of a data folder, loaded exactly as
+// Vantrell loads it, for staff who print or publish results from a script.
+#include "model/clsResultSet.h"
+#include "storage/FolderLoader.h"
+#include "storage/PathRoutines.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace vantrell;
+
+namespace {
+
+constexpr int Failure = 2;
+
+void printLine(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+int fail(const QString& message)
+{
+    printLine(stderr, QStringLiteral("vantrell-results: %1").arg(message));
+    return Failure;
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+QString csvField(QString field)
+{
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') &&
+        !field.contains(u'\r'))
+        return field;
+    return u'"' + field.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vantrell-results"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Prints every class's ranking in a Vantrell data folder: classes in "
+                       "Class.txt order, runners in ranking order. Each row holds the class, the "
+                       "place, the name, the result and the club, as the result view shows them. "
+                       "Name databases are looked for in the data folder, then beside this "
+                       "program. Nothing is written. Load warnings go to stderr."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("format"),
+                      QStringLiteral("text (tab-separated, the default) or csv (with a header)."),
+                      QStringLiteral("format"), QStringLiteral("text")});
+    parser.addPositionalArgument(QStringLiteral("DATAFOLDER"), QStringLiteral("The data folder."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format != u"text" && format != u"csv")
+        return fail(QStringLiteral("unknown format '%1' (text or csv)").arg(format));
+    if (parser.positionalArguments().size() != 1)
+        return fail(QStringLiteral("give exactly one data folder"));
+    const QString folder = parser.positionalArguments().constFirst();
+    if (!QFileInfo(folder).isDir())
+        return fail(QStringLiteral("%1: no such folder").arg(folder));
+
+    ProgramState state;
+    const LoadReport report =
+        loadDataFolder(state, AddPathSep(folder), QCoreApplication::applicationDirPath());
+    for (const auto& warning : report.warnings)
+        printLine(stderr, QStringLiteral("vantrell-results: warning: %1").arg(warning.text()));
+    if (!report.errors.isEmpty()) {
+        for (const auto& error : report.errors)
+            printLine(stderr, QStringLiteral("vantrell-results: %1").arg(error.text()));
+        return Failure;
+    }
+
+    const bool csv = format == u"csv";
+    if (csv)
+        printLine(stdout, QStringLiteral("Class,Rank,Name,Result,Club"));
+    state.Classes.forEach([csv](const std::shared_ptr<clsClassData>& classData) {
+        const auto& set = classData->ResultSet();
+        for (qsizetype i = 1; i <= set->Count(); ++i) {
+            const auto& runner = set->Item(i);
+            const QStringList row{classData->ClassName, runner->Rank(), runner->RunnerName(),
+                                  runner->Result(), runner->ClubName()};
+            if (csv) {
+                QStringList fields;
+                for (const QString& field : row)
+                    fields.append(csvField(field));
+                printLine(stdout, fields.join(u','));
+            } else {
+                printLine(stdout, row.join(u'\t'));
+            }
+        }
+    });
+    return std::fflush(stdout) == 0 ? 0 : fail(QStringLiteral("cannot write the results"));
+}
