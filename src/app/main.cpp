@@ -1,3 +1,7 @@
+// Vantrell: the finish-line program of an orienteering event with EMIT cards.
+#include "model/ProgramState.h"
+#include "storage/Registry.h"
+#include "storage/Settings.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
@@ -5,10 +9,15 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Brenwick"));
-    QApplication::setApplicationName(QStringLiteral("Vantrell"));
+    QApplication::setOrganizationName(QString::fromUtf16(vantrell::SettingsOrganization));
+    QApplication::setApplicationName(QString::fromUtf16(vantrell::SettingsApplication));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vantrell")));
 
-    vantrell::frmMain window;
+    vantrell::ProgramState state;
+    vantrell::frmMain window(state);
     window.show();
+    // Drawn before the folder loads, which may open the folder dialog.
+    QApplication::processEvents();
+    window.SelectFolder(vantrell::ReadSetting(vantrell::LatestDataFolderSetting, QString()));
     return QApplication::exec();
 }

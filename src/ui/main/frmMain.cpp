@@ -1,23 +1,315 @@
 #include "ui/main/frmMain.h"
 
+#include "model/ClassChooser.h"
+#include "model/clsResultSet.h"
+#include "model/TextNumber.h"
 #include "reader/ctlEcard250Reader.h"
+#include "storage/CardLog.h"
+#include "storage/FileDialog.h"
+#include "storage/FolderLoader.h"
+#include "storage/PathRoutines.h"
 #include "storage/ProgramVersion.h"
+#include "storage/Settings.h"
+#include "ui/common/QtFileDialog.h"
+#include "ui/main/Beeper.h"
+#include "ui/main/ResultTableModel.h"
 
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
 namespace vantrell {
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+constexpr int RetryIntervalMs = 10'000;
+constexpr int ColumnTwips[] = {600, 1500, 900, 1800};
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
+
+} // namespace
+
+frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_services(std::move(services))
+{
+    if (!m_services.folderDialog)
+        m_services.folderDialog = std::make_unique<QtFileDialog>(this);
+    if (!m_services.beeper)
+        m_services.beeper = std::make_unique<ToneBeeper>();
+    if (m_services.programFolder.isEmpty())
+        m_services.programFolder = QApplication::applicationDirPath();
+
+    buildMenus();
+    buildPanel();
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setObjectName(QStringLiteral("retryTimer"));
+    m_retryTimer->setInterval(RetryIntervalMs);
+    connect(m_retryTimer, &QTimer::timeout, this, &frmMain::retryCardLog);
+    resize(900, 600);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    m_mnuSelectFolder = file->addAction(QStringLiteral("データフォルダの選択(&F)"));
+    m_mnuSelectFolder->setObjectName(QStringLiteral("mnuSelectFolder"));
+    connect(m_mnuSelectFolder, &QAction::triggered, this, [this] { SelectFolder(QString()); });
+    m_mnuLapFile = file->addAction(QStringLiteral("ラップファイル出力(&L)"));
+    m_mnuLapFile->setObjectName(QStringLiteral("mnuLapFile"));
+    m_mnuLapFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_mnuLapFile->setEnabled(false);
+
+    m_mnuConfig = menuBar()->addMenu(QStringLiteral("設定(&C)"));
+    m_mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
+    m_mnuConfig->setEnabled(false);
+    m_mnuClass = m_mnuConfig->addAction(QStringLiteral("正解Ｅカード選択(&C)"));
+    m_mnuClass->setObjectName(QStringLiteral("mnuClass"));
+}
+
+void frmMain::buildPanel()
+{
+    m_picture1 = new QWidget(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* layout = new QGridLayout(m_picture1);
+
+    // Left column.
+    auto* left = new QVBoxLayout;
+    left->addWidget(caption(QStringLiteral("２５０ユニット"), m_picture1));
+    m_ctlEcard250Reader1 = new ctlEcard250Reader(m_picture1);
+    m_ctlEcard250Reader1->setObjectName(QStringLiteral("ctlEcard250Reader1"));
+    connect(m_ctlEcard250Reader1, &ctlEcard250Reader::ReadTag, this, &frmMain::onReadTag);
+    connect(m_ctlEcard250Reader1, &ctlEcard250Reader::ComPortChanged, this,
+            &frmMain::onComPortChanged);
+    left->addWidget(m_ctlEcard250Reader1);
+    auto* cmdLegvista = new QPushButton(QStringLiteral("ラップ出力"), m_picture1);
+    cmdLegvista->setObjectName(QStringLiteral("cmdLegvista"));
+    connect(cmdLegvista, &QPushButton::clicked, m_mnuLapFile, &QAction::trigger);
+    left->addWidget(cmdLegvista, 0, Qt::AlignLeft);
+    auto* count = new QHBoxLayout;
+    count->addWidget(caption(QStringLiteral("読み込みタグ数"), m_picture1));
+    m_lblTags = new QLabel(QStringLiteral("0"), m_picture1);
+    m_lblTags->setObjectName(QStringLiteral("lblTags"));
+    count->addWidget(m_lblTags, 1);
+    left->addLayout(count);
+    left->addWidget(caption(QStringLiteral("登録タグ数"), m_picture1));
+    m_lstDatabase = new QListWidget(m_picture1);
+    m_lstDatabase->setObjectName(QStringLiteral("lstDatabase"));
+    left->addWidget(m_lstDatabase, 1);
+    layout->addLayout(left, 0, 0, 4, 1);
+
+    // Right side.
+    m_lblTagInfo = new QLabel(m_picture1);
+    m_lblTagInfo->setObjectName(QStringLiteral("lblTagInfo"));
+    m_lblTagInfo->setFrameShape(QFrame::Panel);
+    m_lblTagInfo->setFrameShadow(QFrame::Sunken);
+    m_lblTagInfo->setMinimumHeight(m_lblTagInfo->fontMetrics().height() * 2);
+    layout->addWidget(m_lblTagInfo, 0, 1);
+
+    m_lblUnsaved = new QLabel(m_picture1);
+    m_lblUnsaved->setObjectName(QStringLiteral("lblUnsaved"));
+    m_lblUnsaved->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: rgb(200, 0, 0); font-weight: bold; padding: 4px; }"));
+    m_lblUnsaved->setWordWrap(true);
+    m_lblUnsaved->hide();
+    layout->addWidget(m_lblUnsaved, 1, 1);
+
+    auto* selector = new QHBoxLayout;
+    selector->addWidget(caption(QStringLiteral("成績"), m_picture1));
+    m_cboClass = new QComboBox(m_picture1);
+    m_cboClass->setObjectName(QStringLiteral("cboClass"));
+    m_cboClass->setMinimumContentsLength(16);
+    connect(m_cboClass, &QComboBox::currentIndexChanged, this, &frmMain::RefreshView);
+    selector->addWidget(m_cboClass);
+    selector->addStretch();
+    layout->addLayout(selector, 2, 1);
+
+    m_results = new ResultTableModel(this);
+    m_grdResult = new QTableView(m_picture1);
+    m_grdResult->setObjectName(QStringLiteral("grdResult"));
+    m_grdResult->setModel(m_results);
+    m_grdResult->verticalHeader()->hide();
+    m_grdResult->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdResult->setStyleSheet(QStringLiteral(
+        "QTableView { gridline-color: rgb(192, 192, 192);"
+        " selection-background-color: rgb(224, 224, 224); selection-color: palette(text); }"
+        "QHeaderView::section { background-color: rgb(192, 224, 192);"
+        " border: 1px solid rgb(192, 192, 192); padding: 2px; }"));
+    for (int column = 0; column < int(std::size(ColumnTwips)); ++column)
+        m_grdResult->setColumnWidth(column, ColumnTwips[column] / TwipsPerPixel);
+    m_grdResult->hide();
+    layout->addWidget(m_grdResult, 3, 1);
+
+    m_lstLoadWarnings = new QListWidget(m_picture1);
+    m_lstLoadWarnings->setObjectName(QStringLiteral("lstLoadWarnings"));
+    m_lstLoadWarnings->setMaximumHeight(m_lstLoadWarnings->fontMetrics().height() * 5);
+    m_lstLoadWarnings->hide();
+    layout->addWidget(m_lstLoadWarnings, 4, 0, 1, 2);
+
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(3, 1);
+    setCentralWidget(m_picture1);
+    m_picture1->hide();
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    if (!m_formLoaded) {
+        m_formLoaded = true;
+        Form_Load();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void frmMain::Form_Load()
 {
     setWindowTitle(programCaption());
-    auto* panel = new QWidget(this);
-    auto* layout = new QVBoxLayout(panel);
-    m_ctlEcard250Reader1 = new ctlEcard250Reader(panel);
-    m_ctlEcard250Reader1->setObjectName(QStringLiteral("ctlEcard250Reader1"));
-    layout->addWidget(m_ctlEcard250Reader1);
-    layout->addStretch();
-    setCentralWidget(panel);
-    resize(800, 600);
+    const auto port = textToInt32(ReadSetting(ComPortSetting, QStringLiteral("1")));
+    m_ctlEcard250Reader1->setComPort(port.value_or(0));
+    m_ctlEcard250Reader1->Connect();
+}
+
+void frmMain::SelectFolder(const QString& path)
+{
+    QString folder = path;
+    if (folder.isEmpty()) {
+        m_services.folderDialog->setFileName(CardLogFileName);
+        const QString chosen =
+            ShowFileDialog(*m_services.folderDialog, FileDialogMode::Save,
+                           QStringLiteral("データフォルダを選択してください"),
+                           QStringLiteral("データフォルダ選択  (Ecard.txt)|Ecard.txt"));
+        if (chosen.isEmpty())
+            return;
+        folder = AddPathSep(GetFolderName(chosen));
+    }
+
+    LoadReport report;
+    if (!WriteSetting(LatestDataFolderSetting, QString(), folder))
+        report.warn(QStringLiteral("設定"), 0, QStringLiteral("データフォルダを記憶できません"));
+    const LoadReport loaded = loadDataFolder(m_state, folder, m_services.programFolder);
+    report.warnings.append(loaded.warnings);
+    report.errors.append(loaded.errors);
+
+    RefreshClass();
+    RefreshView();
+    refreshDatabaseList();
+    m_lblTags->setText(QString::number(m_state.Runners.size()));
+    m_mnuConfig->setEnabled(true);
+    m_mnuLapFile->setEnabled(true);
+    m_picture1->show();
+    showLoadReport(report);
+}
+
+void frmMain::refreshDatabaseList()
+{
+    // Latest loaded first; entry k is NameFiles record (count - k).
+    m_lstDatabase->clear();
+    for (qsizetype i = m_state.NameFiles.size() - 1; i >= 0; --i) {
+        const auto& file = m_state.NameFiles[i];
+        m_lstDatabase->addItem(QString::number(file->DataCount) + QStringLiteral(" - ") +
+                               GetFileName(file->FileName));
+    }
+}
+
+void frmMain::showLoadReport(const LoadReport& report)
+{
+    m_lstLoadWarnings->clear();
+    for (const auto& error : report.errors)
+        m_lstLoadWarnings->addItem(QStringLiteral("読み込めません: %1").arg(error.text()));
+    for (const auto& warning : report.warnings)
+        m_lstLoadWarnings->addItem(warning.text());
+    m_lstLoadWarnings->setVisible(m_lstLoadWarnings->count() > 0);
+}
+
+void frmMain::RefreshClass()
+{
+    {
+        const QSignalBlocker quiet(m_cboClass);
+        m_cboClass->clear();
+        m_cboClass->addItem(QStringLiteral("選択してください"));
+        m_state.Classes.forEach([this](const std::shared_ptr<clsClassData>& classData) {
+            m_cboClass->addItem(classData->ClassName);
+        });
+        m_cboClass->setCurrentIndex(0);
+    }
+    RefreshView();
+}
+
+void frmMain::RefreshView()
+{
+    m_grdResult->hide();
+    m_results->showResultSet(nullptr);
+    if (m_cboClass->currentIndex() <= 0)
+        return;
+    const auto* classData = m_state.Classes.Find(m_cboClass->currentText());
+    if (!classData)
+        return;
+    const auto& set = (*classData)->ResultSet();
+    set->AssignRanks();
+    m_results->showResultSet(set.get());
+    m_grdResult->show();
+}
+
+void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
+{
+    auto runner = std::make_shared<clsRunnerData>();
+    runner->SetTagData(card, m_state.NameIndex);
+    m_lastRunner = runner;
+    const QString line = card->RuvuziFormat();
+    m_services.beeper->beep();
+
+    const bool added = m_state.CardLog && m_state.CardLog->Add(cardLogKey(line), card);
+    if (card->IsValid() && added) {
+        m_cardLog.append(m_state.DataFolder + CardLogFileName, line + u';');
+        showUnsavedCards();
+        AddRunner(m_state, runner);
+        RefreshView();
+    }
+
+    m_lblTagInfo->setText(u'(' + runner->EcardNo() + QStringLiteral(")   ") + runner->RunnerName() +
+                          QStringLiteral("   ") + runner->ClassName() + QStringLiteral("    ") +
+                          runner->Result());
+    m_lblTags->setText(QString::number(m_state.Runners.size()));
+}
+
+void frmMain::onComPortChanged(int port)
+{
+    WriteSetting(ComPortSetting, QStringLiteral("1"), QString::number(port));
+}
+
+void frmMain::retryCardLog()
+{
+    m_cardLog.retry();
+    showUnsavedCards();
+}
+
+void frmMain::showUnsavedCards()
+{
+    const qsizetype pending = m_cardLog.pendingCount();
+    m_lblUnsaved->setVisible(pending > 0);
+    if (pending == 0) {
+        m_retryTimer->stop();
+        return;
+    }
+    m_lblUnsaved->setText(QStringLiteral("Ecard.txt に保存できていないカードが %1 枚あります"
+                                         "（10 秒ごとに再試行します）: %2")
+                              .arg(pending)
+                              .arg(m_cardLog.lastError()));
+    if (!m_retryTimer->isActive())
+        m_retryTimer->start();
 }
 
 } // namespace vantrell

@@ -1,23 +1,96 @@
 #pragma once
 
+#include "model/ProgramState.h"
+#include "storage/CardLogWriter.h"
+#include "storage/FileDialog.h"
+#include "storage/LoadReport.h"
+#include "ui/main/Beeper.h"
+
 #include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QTableView;
+class QTimer;
 
 namespace vantrell {
 
+class ResultTableModel;
 class ctlEcard250Reader;
 
-// The main window: shows the ranking of the chosen class.
+// What the main window uses of the platform; each part left empty gets the
+// real one (file chooser, tone, the program's own folder).
+struct MainWindowServices
+{
+    std::unique_ptr<FileDialog> folderDialog;
+    std::unique_ptr<Beeper> beeper;
+    QString programFolder;
+};
+
+// The main window: the reader strip, the counters, the name databases, the
+// last card read and the ranking of the chosen class. Cards arriving from the
+// reader are logged to the data folder, filed and shown at once.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit frmMain(QWidget* parent = nullptr);
+    explicit frmMain(ProgramState& state, MainWindowServices services = {},
+                     QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Takes a data folder into use and loads it; an empty path asks the user.
+    void SelectFolder(const QString& path);
+    // Refills the class selector, back at "選択してください".
+    void RefreshClass();
+    // Shows the ranking of the selected class; hides the grid without one.
+    void RefreshView();
 
     ctlEcard250Reader* reader() const { return m_ctlEcard250Reader1; }
+    // The runner of the last card read; none before the first card.
+    const std::shared_ptr<clsRunnerData>& LastRunner() const { return m_lastRunner; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    ctlEcard250Reader* m_ctlEcard250Reader1;
+    void buildMenus();
+    void buildPanel();
+    // The load step, run once before the window is first shown.
+    void Form_Load();
+
+    void onReadTag(std::shared_ptr<clsEcardTagData> card);
+    void onComPortChanged(int port);
+    void retryCardLog();
+    void showUnsavedCards();
+    void showLoadReport(const LoadReport& report);
+    void refreshDatabaseList();
+
+    ProgramState& m_state;
+    MainWindowServices m_services;
+    CardLogWriter m_cardLog;
+    std::shared_ptr<clsRunnerData> m_lastRunner;
+    bool m_formLoaded = false;
+
+    QAction* m_mnuSelectFolder = nullptr;
+    QAction* m_mnuLapFile = nullptr;
+    QAction* m_mnuClass = nullptr;
+    QMenu* m_mnuConfig = nullptr;
+    QWidget* m_picture1 = nullptr;
+    ctlEcard250Reader* m_ctlEcard250Reader1 = nullptr;
+    QLabel* m_lblTags = nullptr;
+    QListWidget* m_lstDatabase = nullptr;
+    QLabel* m_lblTagInfo = nullptr;
+    QLabel* m_lblUnsaved = nullptr;
+    QComboBox* m_cboClass = nullptr;
+    QTableView* m_grdResult = nullptr;
+    ResultTableModel* m_results = nullptr;
+    QListWidget* m_lstLoadWarnings = nullptr;
+    QTimer* m_retryTimer = nullptr;
 };
 
 } // namespace vantrell

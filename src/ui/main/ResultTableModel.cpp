@@ -1,0 +1,80 @@
+#include "ui/main/ResultTableModel.h"
+
+#include "model/clsResultSet.h"
+#include "model/clsRunnerData.h"
+
+namespace vantrell {
+
+namespace {
+
+enum Column
+{
+    RankColumn,
+    NameColumn,
+    ResultColumn,
+    ClubColumn,
+    ColumnCount
+};
+
+} // namespace
+
+void ResultTableModel::showResultSet(const clsResultSet* set)
+{
+    beginResetModel();
+    m_runners.clear();
+    if (set) {
+        m_runners.reserve(size_t(set->Count()));
+        for (qsizetype i = 1; i <= set->Count(); ++i)
+            m_runners.push_back(set->Item(i));
+    }
+    endResetModel();
+}
+
+int ResultTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_runners.size());
+}
+
+int ResultTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ResultTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_runners.size()))
+        return {};
+    if (role == Qt::TextAlignmentRole) {
+        const bool right = index.column() == RankColumn || index.column() == ResultColumn;
+        return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    const clsRunnerData& runner = *m_runners[size_t(index.row())];
+    switch (index.column()) {
+    case RankColumn:
+        return runner.Rank();
+    case NameColumn:
+        return runner.RunnerName();
+    case ResultColumn:
+        return runner.Result();
+    case ClubColumn:
+        return runner.ClubName();
+    }
+    return {};
+}
+
+QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    static const char16_t* const headers[] = {u"順位", u"名前", u"記録", u"所属"};
+    return section >= 0 && section < ColumnCount ? QString::fromUtf16(headers[section])
+                                                 : QVariant();
+}
+
+} // namespace vantrell

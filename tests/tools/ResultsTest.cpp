@@ -1,0 +1,121 @@
+#include "storage/TextFile.h"
+#include "support/QtPrinters.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace vantrell;
+using vantrell::test::TempFolder;
+
+namespace {
+
+struct Finished
+{
+    int exitCode;
+    QString output;
+    QString errors;
+};
+
+Finished results(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VANTRELL_RESULTS), arguments);
+    process.waitForFinished(10000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class ResultsCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\nShort,0,31,100\r\n");
+        m_folder.write(QStringLiteral("Database.csv"),
+                       encodeAnsi(u"EMIT,氏名,所属\r\n123456,山田 太郎,OLC\r\n777,佐藤,Club\r\n"));
+        m_folder.write(
+            QStringLiteral("Ecard.txt"),
+            "06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, 00:05:10, 45, 00:12:40, "
+            "100, 00:40:02;\r\n"
+            "06/12/06 10:21:00, Card No. (654321), (2005,Week 12), 31, 00:06:00, 100, 00:30:00;\r\n"
+            "06/12/06 10:22:00, Card No. (777), (2005,Week 12), 31, 00:01:00, 100, 00:20:00;\r\n"
+            "06/12/06 10:30:00, Card No. (888), (2005,Week 12), 45, 00:10:00, 100, 00:25:00;\r\n");
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(ResultsCommand, PrintsEveryRankingAsText)
+{
+    const Finished run = results({m_folder.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QStringLiteral("Long\t1\t山田 太郎\t0:40:02\tOLC\n"
+                                         "Long\t\t[888]\tP1\t\n"
+                                         "Short\t1\t佐藤\t0:20:00\tClub\n"
+                                         "Short\t2\t[654321]\t0:30:00\t\n"));
+    EXPECT_TRUE(run.errors.isEmpty());
+}
+
+TEST_F(ResultsCommand, PrintsCsvWithAHeader)
+{
+    m_folder.write(QStringLiteral("Class.txt"), "\"Long\" A,0,31,45,100\r\n");
+    const Finished run =
+        results({QStringLiteral("--format"), QStringLiteral("csv"), m_folder.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(
+        run.output.startsWith(QStringLiteral("Class,Rank,Name,Result,Club\n"
+                                             "\"\"\"Long\"\" A\",1,山田 太郎,0:40:02,OLC\n")))
+        << run.output.toStdString();
+}
+
+TEST_F(ResultsCommand, ReportsLoadWarningsOnStderr)
+{
+    QFile log(m_folder.file(QStringLiteral("Ecard.txt")));
+    ASSERT_TRUE(log.open(QIODevice::Append));
+    log.write("not a card;\r\n");
+    log.close();
+    const Finished run = results({m_folder.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(u"Ecard.txt:5: not a card line")) << run.errors.toStdString();
+    EXPECT_EQ(run.output.count(u'\n'), 4);
+}
+
+TEST_F(ResultsCommand, FailsClearlyWithStatusTwo)
+{
+    const QStringList cases[] = {
+        {m_folder.file(QStringLiteral("no-such-folder"))},
+        {},
+        {QStringLiteral("--format"), QStringLiteral("xml"), m_folder.path()},
+        {QStringLiteral("--bogus"), m_folder.path()},
+        {m_folder.path(), m_folder.path()},
+    };
+    for (const QStringList& arguments : cases) {
+        const Finished run = results(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.errors.startsWith(u"vantrell-results: ")) << run.errors.toStdString();
+        EXPECT_TRUE(run.output.isEmpty());
+    }
+}
+
+TEST_F(ResultsCommand, UnreadableFileFails)
+{
+    const QString classes = m_folder.file(QStringLiteral("Class.txt"));
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(classes, QFileDevice::WriteOwner));
+    } else {
+        const QString writeOnly = QStringLiteral("/proc/sys/vm/compact_memory");
+        if (!QFile::exists(writeOnly) || QFile(writeOnly).open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "no unreadable file available";
+        ASSERT_TRUE(QFile::remove(classes) && QFile::link(writeOnly, classes));
+    }
+    const Finished run = results({m_folder.path()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains(u"Class.txt")) << run.errors.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/ProgramState.h"
+#include "reader/ctlEcard250Reader.h"
+#include "support/CountingBeeper.h"
+#include "support/ScriptedFileDialog.h"
+#include "support/TempFolder.h"
+#include "ui/main/frmMain.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace vantrell::test {
+
+// The real main window with a scripted folder dialog, a counting beeper and
+// a temporary program folder.
+class MainWindowFixture : public ::testing::Test
+{
+protected:
+    MainWindowFixture()
+    {
+        MainWindowServices services;
+        auto dialog = std::make_unique<ScriptedFileDialog>();
+        m_dialog = dialog.get();
+        services.folderDialog = std::move(dialog);
+        services.beeper = std::make_unique<CountingBeeper>(&m_beeps);
+        services.programFolder = m_program.path();
+        m_window = std::make_unique<frmMain>(m_state, std::move(services));
+    }
+
+    template <typename T> T* child(const char* name) const
+    {
+        return m_window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QString label(const char* name) const { return child<QLabel>(name)->text(); }
+    QComboBox* classes() const { return child<QComboBox>("cboClass"); }
+    QTableView* grid() const { return child<QTableView>("grdResult"); }
+
+    // The grid's rows as tab-separated text.
+    QStringList gridRows() const
+    {
+        QStringList rows;
+        const QAbstractItemModel* model = grid()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells.append(model->index(row, column).data().toString());
+            rows.append(cells.join(u'\t'));
+        }
+        return rows;
+    }
+
+    void selectClass(const QString& name) const
+    {
+        classes()->setCurrentIndex(classes()->findText(name));
+    }
+
+    // A card as the reader delivers it.
+    void deliver(const QString& cardLine) const
+    {
+        auto card = std::make_shared<clsEcardTagData>();
+        card->SetRuvuziFormat(cardLine);
+        ASSERT_TRUE(card->IsValid()) << cardLine.toStdString();
+        Q_EMIT m_window->reader()->ReadTag(card);
+    }
+
+    TempFolder m_data;
+    TempFolder m_program;
+    ProgramState m_state;
+    ScriptedFileDialog* m_dialog = nullptr;
+    int m_beeps = 0;
+    std::unique_ptr<frmMain> m_window;
+};
+
+} // namespace vantrell::test

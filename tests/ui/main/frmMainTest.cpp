@@ -1,0 +1,266 @@
+#include "storage/Settings.h"
+#include "storage/TextFile.h"
+#include "support/QtPrinters.h"
+#include "ui/main/MainWindowFixture.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace vantrell;
+
+namespace {
+
+const QString CardA = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, "
+                                     "00:05:10, 45, 00:12:40, 100, 00:40:02");
+const QString CardAAgain = QStringLiteral("06/12/06 11:00:00, Card No. (123456), (2005,Week 12), "
+                                          "31, 00:05:10, 45, 00:12:40, 100, 00:40:02");
+const QString CardAOneMore = QStringLiteral("06/12/06 11:05:00, Card No. (123456), (2005,Week 12), "
+                                            "31, 00:05:10, 45, 00:12:40, 100, 00:40:02, 250, "
+                                            "00:45:00");
+const QString CardB = QStringLiteral("06/12/06 10:21:00, Card No. (654321), (2005,Week 12), 31, "
+                                     "00:06:00, 100, 00:30:00");
+
+class MainWindowTest : public test::MainWindowFixture
+{
+protected:
+    void writeEvent(const QByteArray& cardLog = {})
+    {
+        m_data.write(QStringLiteral("Class.txt"),
+                     "Long,0,31,45,100\r\nShort,0,31,100\r\nEmpty,0,77,100\r\n");
+        m_data.write(QStringLiteral("Database.csv"),
+                     encodeAnsi(u"EMIT,氏名,所属\r\n123456,山田 太郎,OLC\r\n"));
+        m_data.write(QStringLiteral("Database1.csv"), "EMIT,Name\r\n1,A\r\n");
+        m_data.write(QStringLiteral("Database2.csv"), "EMIT,Name\r\n2,B\r\n3,C\r\n");
+        if (!cardLog.isEmpty())
+            m_data.write(QStringLiteral("Ecard.txt"), cardLog);
+    }
+
+    QByteArray logged() const { return m_data.read(QStringLiteral("Ecard.txt")); }
+    QByteArray lineOf(const QString& card) const { return card.toLatin1() + ";\r\n"; }
+};
+
+TEST_F(MainWindowTest, StartUpTakesTheStoredPortAndFolder)
+{
+    writeEvent(lineOf(CardA));
+    WriteSetting(ComPortSetting, QStringLiteral("1"), QStringLiteral("3"));
+    WriteSetting(LatestDataFolderSetting, QString(), m_data.path());
+
+    m_window->show();
+    EXPECT_EQ(m_window->windowTitle(), u"Vantrell Ver.1.07");
+    EXPECT_EQ(m_window->reader()->ComPort(), 3);
+    EXPECT_FALSE(m_window->reader()->IsConnected()); // no device is port 3 here
+    EXPECT_EQ(child<QLabel>("lblInfo")->text(), u"× 接続できません");
+
+    m_window->SelectFolder(ReadSetting(LatestDataFolderSetting, QString()));
+    EXPECT_TRUE(m_dialog->requests().isEmpty());
+    EXPECT_EQ(label("lblTags"), u"1");
+    EXPECT_TRUE(child<QWidget>("Picture1")->isVisible());
+}
+
+TEST_F(MainWindowTest, FirstRunAsksForTheFolderAndACancelLoadsNothing)
+{
+    writeEvent();
+    m_window->show();
+    EXPECT_FALSE(child<QWidget>("Picture1")->isVisible());
+    EXPECT_FALSE(child<QMenu>("mnuConfig")->isEnabled());
+    EXPECT_FALSE(child<QAction>("mnuLapFile")->isEnabled());
+
+    m_dialog->answer(QString());
+    m_window->SelectFolder(QString());
+    ASSERT_EQ(m_dialog->requests().size(), 1);
+    const auto& request = m_dialog->requests()[0];
+    EXPECT_EQ(request.mode, FileDialogMode::Save);
+    EXPECT_EQ(request.title, u"データフォルダを選択してください");
+    EXPECT_EQ(request.nameFilters, QStringList{QStringLiteral("データフォルダ選択  (Ecard.txt)")});
+    EXPECT_EQ(request.presetFileName, u"Ecard.txt");
+    EXPECT_FALSE(child<QWidget>("Picture1")->isVisible());
+    EXPECT_EQ(ReadSetting(LatestDataFolderSetting, QString()), u"");
+
+    m_dialog->answer(m_data.file(QStringLiteral("Ecard.txt")));
+    m_window->SelectFolder(QString());
+    EXPECT_EQ(ReadSetting(LatestDataFolderSetting, QString()), m_data.path());
+    EXPECT_TRUE(child<QWidget>("Picture1")->isVisible());
+    EXPECT_TRUE(child<QMenu>("mnuConfig")->isEnabled());
+    EXPECT_TRUE(child<QAction>("mnuLapFile")->isEnabled());
+    EXPECT_EQ(child<QAction>("mnuLapFile")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    // Cancelling later keeps the event on screen.
+    m_dialog->answer(QString());
+    m_window->SelectFolder(QString());
+    EXPECT_EQ(classes()->count(), 4);
+}
+
+TEST_F(MainWindowTest, StoredFolderThatIsGoneLoadsAsEmpty)
+{
+    m_window->show();
+    m_window->SelectFolder(m_data.file(QStringLiteral("gone/")));
+    EXPECT_TRUE(child<QWidget>("Picture1")->isVisible());
+    EXPECT_EQ(label("lblTags"), u"0");
+    EXPECT_EQ(classes()->count(), 1);
+}
+
+TEST_F(MainWindowTest, LoadShowsCountsDatabasesAndTheClassPlaceholder)
+{
+    writeEvent(lineOf(CardA) + lineOf(CardB));
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    EXPECT_EQ(label("lblTags"), u"2");
+    auto* databases = child<QListWidget>("lstDatabase");
+    ASSERT_EQ(databases->count(), 3);
+    EXPECT_EQ(databases->item(0)->text(), u"1 - Database.csv");
+    EXPECT_EQ(databases->item(1)->text(), u"1 - Database1.csv");
+    EXPECT_EQ(databases->item(2)->text(), u"2 - Database2.csv");
+    ASSERT_EQ(classes()->count(), 4);
+    EXPECT_EQ(classes()->itemText(0), u"選択してください");
+    EXPECT_EQ(classes()->itemText(1), u"Long");
+    EXPECT_EQ(classes()->currentIndex(), 0);
+    EXPECT_FALSE(grid()->isVisible());
+    EXPECT_FALSE(child<QListWidget>("lstLoadWarnings")->isVisible());
+}
+
+TEST_F(MainWindowTest, GridShowsTheRankingOfTheChosenClass)
+{
+    writeEvent(lineOf(CardA) + lineOf(CardB));
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+
+    selectClass(QStringLiteral("Long"));
+    ASSERT_TRUE(grid()->isVisible());
+    EXPECT_EQ(gridRows(), QStringList{QStringLiteral("1\t山田 太郎\t0:40:02\tOLC")});
+    const auto* model = grid()->model();
+    const QStringList headers{QStringLiteral("順位"), QStringLiteral("名前"),
+                              QStringLiteral("記録"), QStringLiteral("所属")};
+    const int widths[] = {40, 100, 60, 120};
+    const Qt::Alignment alignments[] = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignRight,
+                                        Qt::AlignLeft};
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), headers[column]);
+        EXPECT_EQ(grid()->columnWidth(column), widths[column]);
+        const auto alignment =
+            Qt::Alignment(model->index(0, column).data(Qt::TextAlignmentRole).toInt());
+        EXPECT_TRUE(alignment & alignments[column]) << column;
+    }
+
+    selectClass(QStringLiteral("Empty"));
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_TRUE(gridRows().isEmpty());
+    classes()->setCurrentIndex(0);
+    EXPECT_FALSE(grid()->isVisible());
+}
+
+TEST_F(MainWindowTest, CardsAreLoggedFiledAndShownAtOnce)
+{
+    writeEvent();
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    selectClass(QStringLiteral("Long"));
+
+    deliver(CardA);
+    EXPECT_EQ(logged(), lineOf(CardA));
+    EXPECT_EQ(label("lblTags"), u"1");
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(label("lblTagInfo"), u"(123456)   山田 太郎   Long    0:40:02");
+    EXPECT_EQ(gridRows(), QStringList{QStringLiteral("1\t山田 太郎\t0:40:02\tOLC")});
+    EXPECT_EQ(m_window->LastRunner()->EcardNo(), u"123456");
+
+    // Read again later with the same punches: a repeat.
+    deliver(CardAAgain);
+    EXPECT_EQ(m_beeps, 2);
+    EXPECT_EQ(label("lblTagInfo"), u"(123456)   山田 太郎       ");
+    EXPECT_EQ(logged(), lineOf(CardA));
+    EXPECT_EQ(label("lblTags"), u"1");
+
+    // One more punch makes it another card.
+    deliver(CardAOneMore);
+    EXPECT_EQ(logged(), lineOf(CardA) + lineOf(CardAOneMore));
+    EXPECT_EQ(label("lblTags"), u"2");
+    EXPECT_EQ(gridRows().size(), 2);
+}
+
+TEST_F(MainWindowTest, CardLoggedBeforeTheLoadIsARepeatWhenReadAgain)
+{
+    writeEvent(lineOf(CardA));
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    deliver(CardAAgain);
+    EXPECT_EQ(logged(), lineOf(CardA));
+    EXPECT_EQ(m_state.Runners.size(), 1);
+    EXPECT_EQ(m_beeps, 1);
+}
+
+TEST_F(MainWindowTest, CardBeforeAnyFolderOnlyBeepsAndShows)
+{
+    m_window->show();
+    deliver(CardA);
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(label("lblTagInfo"), u"(123456)   [123456]       ");
+    EXPECT_TRUE(m_state.Runners.isEmpty());
+    EXPECT_FALSE(QFile::exists(m_data.file(QStringLiteral("Ecard.txt"))));
+}
+
+TEST_F(MainWindowTest, ThePortPickedIsRemembered)
+{
+    m_window->show();
+    auto* ports = child<QComboBox>("cboComPort");
+    ports->setCurrentIndex(3);
+    EXPECT_EQ(ReadSetting(ComPortSetting, QStringLiteral("1")), u"4");
+}
+
+TEST_F(MainWindowTest, UnwritableLogKeepsTheCardsAndCatchesUp)
+{
+    writeEvent();
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    selectClass(QStringLiteral("Long"));
+    const QString log = m_data.file(QStringLiteral("Ecard.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), log));
+
+    deliver(CardA);
+    deliver(CardB);
+    EXPECT_EQ(m_state.Runners.size(), 2);
+    EXPECT_EQ(gridRows().size(), 1);
+    auto* warning = child<QLabel>("lblUnsaved");
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->text().contains(u"2 枚")) << warning->text().toStdString();
+    auto* retry = child<QTimer>("retryTimer");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->isActive());
+    EXPECT_LE(retry->interval(), 10000);
+
+    ASSERT_TRUE(QFile::remove(log));
+    QMetaObject::invokeMethod(retry, "timeout", Qt::DirectConnection); // as if 10 s had passed
+    EXPECT_EQ(logged(), lineOf(CardA) + lineOf(CardB));
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_FALSE(retry->isActive());
+}
+
+TEST_F(MainWindowTest, PendingCardsGoOutWithTheNextCard)
+{
+    writeEvent();
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    const QString log = m_data.file(QStringLiteral("Ecard.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), log));
+    deliver(CardA);
+    ASSERT_TRUE(QFile::remove(log));
+    deliver(CardB);
+    EXPECT_EQ(logged(), lineOf(CardA) + lineOf(CardB));
+    EXPECT_FALSE(child<QLabel>("lblUnsaved")->isVisible());
+}
+
+TEST_F(MainWindowTest, LoadWarningsAreListedInTheWindow)
+{
+    writeEvent(lineOf(CardA) + "garbage;\r\n");
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    auto* warnings = child<QListWidget>("lstLoadWarnings");
+    EXPECT_TRUE(warnings->isVisible());
+    ASSERT_EQ(warnings->count(), 1);
+    EXPECT_TRUE(warnings->item(0)->text().contains(u"Ecard.txt:2"))
+        << warnings->item(0)->text().toStdString();
+}
+
+} // namespace
