@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <random>
 
 namespace vantrell::eventgen {
@@ -46,9 +47,14 @@ bool writeEventFolder(const QString& folder, const EventFolderSpec& spec, QStrin
     const RandomEvent event = generateRandomEvent(spec.event);
 
     QString cards;
-    for (const auto& card : event.cards)
-        cards += card->RuvuziFormat() + QStringLiteral(";\r\n");
+    QString later;
+    const size_t logged =
+        event.cards.size() - size_t(std::clamp(spec.laterCards, 0, int(event.cards.size())));
+    for (size_t i = 0; i < event.cards.size(); ++i)
+        (i < logged ? cards : later) += event.cards[i]->RuvuziFormat() + QStringLiteral(";\r\n");
     if (!writeFile(dir.filePath(CardLogFileName), cards, error))
+        return false;
+    if (!spec.laterFile.isEmpty() && !writeFile(spec.laterFile, later, error))
         return false;
 
     QString classes;

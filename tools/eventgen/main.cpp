@@ -38,10 +38,17 @@ int main(int argc, char* argv[])
         {u"databases", u"Name databases, at most 10 (default 10).", 10},
         {u"names", u"Entries per name database (default 5000).", 5000},
         {u"seed", u"Seed of the random event (default 1).", 1},
+        {u"later",
+         u"Of the cards, this many are left out of Ecard.txt and written to the file of "
+         u"--later-file instead, to be read during a rehearsal (default 0).",
+         0},
     };
     for (const auto& number : numbers)
         parser.addOption({QString::fromUtf16(number.name), QString::fromUtf16(number.help),
                           QStringLiteral("n"), QString::number(number.value)});
+    parser.addOption({QStringLiteral("later-file"),
+                      QStringLiteral("Where the cards left out go, as card-log lines."),
+                      QStringLiteral("file")});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to write."));
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -64,6 +71,10 @@ int main(int argc, char* argv[])
     spec.databases = std::min(values[2], 10);
     spec.namesPerDatabase = values[3];
     spec.event.seed = quint32(values[4]);
+    spec.laterCards = values[5];
+    spec.laterFile = parser.value(QStringLiteral("later-file"));
+    if (spec.laterCards > 0 && spec.laterFile.isEmpty())
+        return fail(QStringLiteral("--later wants --later-file"));
 
     QString error;
     if (!writeEventFolder(parser.positionalArguments().constFirst(), spec, &error)) {

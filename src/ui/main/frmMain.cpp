@@ -141,6 +141,7 @@ void frmMain::buildPanel()
     m_grdResult->setObjectName(QStringLiteral("grdResult"));
     m_grdResult->setModel(m_results);
     m_grdResult->verticalHeader()->hide();
+    m_grdResult->verticalHeader()->setDefaultSectionSize(m_grdResult->fontMetrics().height() + 6);
     m_grdResult->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdResult->setStyleSheet(QStringLiteral(

@@ -2,6 +2,8 @@
 
 #include "model/ProgramState.h"
 #include "reader/ctlEcard250Reader.h"
+#include "reader/SerialPortNames.h"
+#include "storage/Registry.h"
 #include "support/CountingBeeper.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TempFolder.h"
@@ -24,6 +26,10 @@ class MainWindowFixture : public ::testing::Test
 protected:
     MainWindowFixture()
     {
+        // Keep real serial hardware of the test machine out of reach.
+        for (int port = 1; port <= SerialPortCount; ++port)
+            RegWriteString(PortsKeyPath, QStringLiteral("COM%1").arg(port),
+                           QStringLiteral("/nonexistent/reader%1").arg(port));
         MainWindowServices services;
         auto dialog = std::make_unique<ScriptedFileDialog>();
         m_dialog = dialog.get();

@@ -1,0 +1,71 @@
+// Handling one card at the finish: runner record, card-log write, filing and
+// the grid refresh, with a big event loaded and a big class on screen.
+#include "EventFolder.h"
+#include "model/clsResultSet.h"
+#include "reader/ctlEcard250Reader.h"
+#include "storage/TextFile.h"
+#include "ui/main/frmMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace vantrell;
+
+namespace {
+
+class SilentBeeper : public Beeper
+{
+public:
+    void beep() override {}
+};
+
+// 20,000 runners in 40 classes, so the class on screen has about 500.
+void BM_CardArrival(benchmark::State& bench)
+{
+    QTemporaryDir dir;
+    eventgen::EventFolderSpec spec;
+    spec.event.cards = 22000;
+    spec.event.classes = 40;
+    spec.event.seed = 7;
+    spec.laterCards = 2000;
+    spec.laterFile = dir.filePath(QStringLiteral("later.txt"));
+    QString error;
+    if (!eventgen::writeEventFolder(dir.path(), spec, &error))
+        qFatal("%s", qPrintable(error));
+
+    ProgramState state;
+    MainWindowServices services;
+    services.beeper = std::make_unique<SilentBeeper>();
+    frmMain window(state, std::move(services));
+    window.SelectFolder(dir.path() + u'/');
+    auto* classes = window.findChild<QComboBox*>(QStringLiteral("cboClass"));
+    classes->setCurrentIndex(1);
+    bench.counters["runners_in_class"] = double(state.Classes.Item(1)->ResultSet()->Count());
+
+    const QStringList later = ReadTextLines(spec.laterFile, false).value_or(QStringList());
+    qsizetype next = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        auto card = std::make_shared<clsEcardTagData>();
+        card->SetRuvuziFormat(later.at(next++ % later.size()));
+        bench.ResumeTiming();
+        Q_EMIT window.reader()->ReadTag(card);
+    }
+}
+BENCHMARK(BM_CardArrival)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
