@@ -116,32 +116,45 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
 {
     QFile file(path);
     const bool existed = file.exists();
-    if (!file.open(QIODevice::ReadWrite)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
     bool endsWithLineBreak = true;
-    const FileEncoding encoding =
-        existed ? encodingOf(file, &endsWithLineBreak) : FileEncoding::Ansi;
+    bool empty = true;
+    FileEncoding encoding = FileEncoding::Ansi;
+    if (existed) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+            return false;
+        }
+        encoding = encodingOf(file, &endsWithLineBreak);
+        empty = file.size() == 0;
+        file.close();
+    }
 
     QString text;
     if (!endsWithLineBreak)
         text += QStringLiteral("\r\n");
-    if (file.size() == 0 && !headerIfNew.isEmpty())
+    if (empty && !headerIfNew.isEmpty())
         text += headerIfNew + QStringLiteral("\r\n");
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
-
     bool lossless = true;
     const QByteArray bytes = encode(text, encoding, &lossless);
     if (!lossless) {
         *error = QStringLiteral("%1: some characters cannot be stored in this file").arg(path);
         return false;
     }
-    const qint64 before = file.size();
-    if (!file.seek(before) || file.write(bytes) != bytes.size() || !file.flush()) {
+
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        file.resize(before); // no half line in front of the next one
+        return false;
+    }
+    const qint64 before = file.size();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        // No half line in front of the next one, and no empty new file.
+        file.resize(before);
+        file.close();
+        if (!existed)
+            QFile::remove(path);
         return false;
     }
     return true;

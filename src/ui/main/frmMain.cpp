@@ -13,6 +13,9 @@
 #include "ui/common/QtFileDialog.h"
 #include "ui/main/Beeper.h"
 #include "ui/main/ResultTableModel.h"
+#include "ui/windows/frmClass.h"
+#include "ui/windows/frmDatabase.h"
+#include "ui/windows/frmEcardInfo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,6 +80,7 @@ void frmMain::buildMenus()
     m_mnuConfig->setEnabled(false);
     m_mnuClass = m_mnuConfig->addAction(QStringLiteral("正解Ｅカード選択(&C)"));
     m_mnuClass->setObjectName(QStringLiteral("mnuClass"));
+    connect(m_mnuClass, &QAction::triggered, this, &frmMain::editClasses);
 }
 
 void frmMain::buildPanel()
@@ -107,6 +111,7 @@ void frmMain::buildPanel()
     left->addWidget(caption(QStringLiteral("登録タグ数"), m_picture1));
     m_lstDatabase = new QListWidget(m_picture1);
     m_lstDatabase->setObjectName(QStringLiteral("lstDatabase"));
+    connect(m_lstDatabase, &QListWidget::itemDoubleClicked, this, &frmMain::openDatabase);
     left->addWidget(m_lstDatabase, 1);
     layout->addLayout(left, 0, 0, 4, 1);
 
@@ -116,6 +121,7 @@ void frmMain::buildPanel()
     m_lblTagInfo->setFrameShape(QFrame::Panel);
     m_lblTagInfo->setFrameShadow(QFrame::Sunken);
     m_lblTagInfo->setMinimumHeight(m_lblTagInfo->fontMetrics().height() * 2);
+    m_lblTagInfo->installEventFilter(this);
     layout->addWidget(m_lblTagInfo, 0, 1);
 
     m_lblUnsaved = new QLabel(m_picture1);
@@ -140,6 +146,7 @@ void frmMain::buildPanel()
     m_grdResult = new QTableView(m_picture1);
     m_grdResult->setObjectName(QStringLiteral("grdResult"));
     m_grdResult->setModel(m_results);
+    connect(m_grdResult, &QTableView::doubleClicked, this, &frmMain::openResultRow);
     m_grdResult->verticalHeader()->hide();
     m_grdResult->verticalHeader()->setDefaultSectionSize(m_grdResult->fontMetrics().height() + 6);
     m_grdResult->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -284,6 +291,52 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
                           QStringLiteral("   ") + runner->ClassName() + QStringLiteral("    ") +
                           runner->Result());
     m_lblTags->setText(QString::number(m_state.Runners.size()));
+}
+
+void frmMain::editClasses()
+{
+    frmClass editor(m_state, this);
+    editor.exec();
+    RefreshClass();
+    RefreshView();
+}
+
+void frmMain::openResultRow()
+{
+    if (m_cboClass->currentIndex() <= 0)
+        return;
+    const auto* classData = m_state.Classes.Find(m_cboClass->currentText());
+    const int row = m_grdResult->currentIndex().row();
+    if (!classData || row < 0 || row >= (*classData)->ResultSet()->Count())
+        return;
+    showEcardInfo((*classData)->ResultSet()->Item(row + 1));
+}
+
+void frmMain::openDatabase()
+{
+    const int entry = m_lstDatabase->currentRow();
+    if (entry < 0)
+        return;
+    // The list shows the last loaded file first.
+    frmDatabase database(
+        m_state, [this] { RefreshView(); }, this);
+    database.setFileData(m_state.NameFiles[m_lstDatabase->count() - 1 - entry]);
+    database.exec();
+}
+
+void frmMain::showEcardInfo(const std::shared_ptr<clsRunnerData>& runner)
+{
+    frmEcardInfo info(
+        m_state, [this] { RefreshView(); }, this);
+    info.setRunnerData(runner);
+    info.exec();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lblTagInfo && event->type() == QEvent::MouseButtonDblClick && m_lastRunner)
+        showEcardInfo(m_lastRunner);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::onComPortChanged(int port)

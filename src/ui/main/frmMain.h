@@ -56,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -65,6 +66,10 @@ private:
 
     void onReadTag(std::shared_ptr<clsEcardTagData> card);
     void onComPortChanged(int port);
+    void editClasses();
+    void openResultRow();
+    void openDatabase();
+    void showEcardInfo(const std::shared_ptr<clsRunnerData>& runner);
     void retryCardLog();
     void showUnsavedCards();
     void showLoadReport(const LoadReport& report);

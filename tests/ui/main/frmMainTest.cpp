@@ -1,12 +1,20 @@
 #include "storage/Settings.h"
 #include "storage/TextFile.h"
+#include "support/ModalDialogs.h"
 #include "support/QtPrinters.h"
 #include "ui/main/MainWindowFixture.h"
+#include "ui/windows/frmClass.h"
+#include "ui/windows/frmDatabase.h"
+#include "ui/windows/frmEcardInfo.h"
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace vantrell;
@@ -261,6 +269,90 @@ TEST_F(MainWindowTest, LoadWarningsAreListedInTheWindow)
     ASSERT_EQ(warnings->count(), 1);
     EXPECT_TRUE(warnings->item(0)->text().contains(u"Ecard.txt:2"))
         << warnings->item(0)->text().toStdString();
+}
+
+TEST_F(MainWindowTest, DoubleClicksOpenTheCardOfARowOrOfTheLastCard)
+{
+    writeEvent(lineOf(CardA) + lineOf(CardB));
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    auto* lastCard = child<QLabel>("lblTagInfo");
+    {
+        // Nothing to open yet: no class chosen, no card read.
+        const test::ModalWatcher<QDialog> nothing([](QDialog& dialog) { dialog.reject(); });
+        Q_EMIT grid()->doubleClicked(grid()->model()->index(0, 0));
+        QTest::mouseDClick(lastCard, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_FALSE(nothing.seen());
+    }
+
+    selectClass(QStringLiteral("Long"));
+    QString title;
+    {
+        const test::ModalWatcher<frmEcardInfo> info([&](frmEcardInfo& window) {
+            title = window.windowTitle();
+            // A corrected name shows in the results at once.
+            window.findChild<QLineEdit*>(QStringLiteral("txtClubName"))
+                ->setText(QStringLiteral("KOLC"));
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdChange")),
+                              Qt::LeftButton);
+        });
+        grid()->setCurrentIndex(grid()->model()->index(0, 1));
+        Q_EMIT grid()->doubleClicked(grid()->currentIndex());
+        EXPECT_TRUE(info.seen());
+    }
+    EXPECT_EQ(title, u"山田 太郎 - Ｅカード情報");
+    EXPECT_EQ(gridRows(), QStringList{QStringLiteral("1\t山田 太郎\t0:40:02\tKOLC")});
+
+    deliver(CardAOneMore);
+    const test::ModalWatcher<frmEcardInfo> last([&](frmEcardInfo& window) {
+        title = window.findChild<QLabel*>(QStringLiteral("lblInfo"))->text();
+        window.reject();
+    });
+    QTest::mouseDClick(lastCard, Qt::LeftButton);
+    EXPECT_TRUE(last.seen());
+    EXPECT_TRUE(title.startsWith(u"Ｅカード番号 : 123456")) << title.toStdString();
+}
+
+TEST_F(MainWindowTest, DatabaseListOpensTheFileOfTheEntry)
+{
+    writeEvent(lineOf(CardA));
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    auto* list = child<QListWidget>("lstDatabase");
+    for (const auto& [entry, firstCard] : {std::pair{0, "123456"}, std::pair{2, "2"}}) {
+        QString shown;
+        const test::ModalWatcher<frmDatabase> database([&](frmDatabase& window) {
+            shown = window.findChild<QTableWidget*>(QStringLiteral("grdMain"))->item(0, 0)->text();
+            window.reject();
+        });
+        list->setCurrentRow(entry);
+        Q_EMIT list->itemDoubleClicked(list->item(entry));
+        EXPECT_TRUE(database.seen());
+        EXPECT_EQ(shown, QString::fromLatin1(firstCard)) << entry;
+    }
+}
+
+TEST_F(MainWindowTest, ClassEditorChangesShowAfterItCloses)
+{
+    writeEvent(lineOf(CardA) + lineOf(CardB));
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    selectClass(QStringLiteral("Long"));
+    const test::ModalWatcher<frmClass> editor([](frmClass& window) {
+        auto* name = window.findChild<QLineEdit*>(QStringLiteral("txtClass"));
+        name->setText(QStringLiteral("Open"));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdAdd")), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    child<QAction>("mnuClass")->trigger();
+    EXPECT_TRUE(editor.seen());
+    ASSERT_EQ(classes()->count(), 5);
+    EXPECT_EQ(classes()->itemText(4), u"OPEN");
+    EXPECT_EQ(classes()->currentIndex(), 0);
+    EXPECT_FALSE(grid()->isVisible());
+    // Slot 1 of the card stands for the start.
+    EXPECT_TRUE(m_data.read(QStringLiteral("Class.txt")).endsWith("OPEN,0,45,100\r\n"));
 }
 
 } // namespace

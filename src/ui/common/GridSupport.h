@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+class QTableWidget;
+
+namespace vantrell {
+
+// Twips (1/1440 inch) as this program's windows measure them: 15 per pixel.
+inline constexpr int TwipsPerPixel = 15;
+
+constexpr int twipsToPixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+// The column under a point `twips` from the left edge, given each column's
+// right edge: the first column whose right edge is at or beyond the point,
+// else the last column.
+int columnAtTwips(int twips, std::span<const int> rightEdges);
+
+// Generic ascending order: texts that read as numbers compare as numbers and
+// come before all others, which compare as text.
+bool genericLess(const QString& a, const QString& b);
+
+// Sorts the table's rows by a column, keeping rows together; `caseless`
+// compares that column as text without regard to letter case.
+void sortRows(QTableWidget& table, int column, bool caseless);
+
+} // namespace vantrell

@@ -1,0 +1,264 @@
+#include "ui/windows/frmClass.h"
+
+#include "model/CclsSplit.h"
+#include "model/ClassChooser.h"
+#include "model/PatternText.h"
+#include "model/TextNumber.h"
+#include "storage/FolderLoader.h"
+#include "storage/TextFile.h"
+#include "ui/common/GridSupport.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableWidget>
+
+namespace vantrell {
+
+namespace {
+
+constexpr int CardColumnTwips[] = {900, 1200, 7800};
+constexpr int ClassColumnTwips[] = {1200, 6000};
+
+QTableWidget* makeGrid(const QStringList& headers, std::span<const int> twips, QWidget* parent)
+{
+    auto* grid = new QTableWidget(0, int(headers.size()), parent);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    for (int column = 0; column < int(twips.size()); ++column)
+        grid->setColumnWidth(column, twipsToPixels(twips[size_t(column)]));
+    return grid;
+}
+
+void setRow(QTableWidget& grid, int row, const QStringList& cells)
+{
+    for (int column = 0; column < int(cells.size()); ++column)
+        grid.setItem(row, column, new QTableWidgetItem(cells[column]));
+}
+
+QString cell(const QTableWidget& grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid.item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+frmClass::frmClass(ProgramState& state, QWidget* parent) : QDialog(parent), m_state(state)
+{
+    setWindowTitle(QStringLiteral("正解Ｅカード設定"));
+    setModal(true);
+
+    m_grdTags =
+        makeGrid({QStringLiteral("番号"), QStringLiteral("名前"), QStringLiteral("パターン")},
+                 CardColumnTwips, this);
+    m_grdTags->setObjectName(QStringLiteral("grdTags"));
+    m_grdTags->horizontalHeader()->viewport()->installEventFilter(this);
+    m_grdClass =
+        makeGrid({QStringLiteral("クラス"), QStringLiteral("パターン")}, ClassColumnTwips, this);
+    m_grdClass->setObjectName(QStringLiteral("grdClass"));
+
+    m_txtClass = new QLineEdit(this);
+    m_txtClass->setObjectName(QStringLiteral("txtClass"));
+    m_txtClass->installEventFilter(this);
+    m_cmdAdd = new QPushButton(QStringLiteral("▽ 追加"), this);
+    m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    m_cmdAdd->setAutoDefault(false);
+    auto* cmdDelete = new QPushButton(QStringLiteral("クラス削除"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdDelete->setAutoDefault(false);
+    m_cmdOK = new QPushButton(QStringLiteral("ＯＫ"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setAutoDefault(false);
+    auto* cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    m_lblProblem = new QLabel(this);
+    m_lblProblem->setObjectName(QStringLiteral("lblProblem"));
+    m_lblProblem->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(200, 0, 0); font-weight: bold; }"));
+    m_lblProblem->setWordWrap(true);
+    m_lblProblem->hide();
+
+    connect(m_cmdAdd, &QPushButton::clicked, this, &frmClass::add);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmClass::deleteClass);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmClass::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmClass::reject);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("読み込み済みタグデータ"), this), 0, 0, 1, 2);
+    layout->addWidget(m_grdTags, 1, 0, 1, 2);
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(new QLabel(QStringLiteral("クラス名"), this));
+    entry->addWidget(m_txtClass);
+    entry->addWidget(m_cmdAdd);
+    entry->addStretch();
+    entry->addWidget(cmdDelete);
+    layout->addLayout(entry, 2, 0, 1, 2);
+    layout->addWidget(m_grdClass, 3, 0, 1, 2);
+    layout->addWidget(m_lblProblem, 4, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons, 5, 0, 1, 2);
+    resize(820, 560);
+
+    fillCards();
+    fillClasses();
+}
+
+void frmClass::fillCards()
+{
+    m_grdTags->setRowCount(int(m_state.Runners.size()));
+    for (int row = 0; row < int(m_state.Runners.size()); ++row) {
+        const auto& runner = m_state.Runners[row];
+        setRow(*m_grdTags, row,
+               {runner->EcardNo(), runner->RunnerName(), cardPatternText(*runner->TagData())});
+    }
+    if (m_grdTags->rowCount() > 0)
+        m_grdTags->setCurrentCell(0, 0);
+}
+
+void frmClass::fillClasses()
+{
+    const auto classes = m_state.Classes.items();
+    m_grdClass->setRowCount(int(classes.size()) + 1); // and one empty last row
+    for (int row = 0; row < int(classes.size()); ++row)
+        setRow(*m_grdClass, row,
+               {classes[size_t(row)]->ClassName, classPatternText(*classes[size_t(row)])});
+    setRow(*m_grdClass, int(classes.size()), {QString(), QString()});
+    m_grdClass->setCurrentCell(0, 0);
+}
+
+void frmClass::add()
+{
+    const int card = m_grdTags->currentRow();
+    if (card < 0 || m_txtClass->text().isEmpty()) {
+        m_txtClass->setFocus();
+        return;
+    }
+    const QString name = m_txtClass->text().trimmed().toUpper();
+    if (name.contains(u',')) {
+        // A comma would split the class line in "Class.txt".
+        showProblem(QStringLiteral("クラス名にカンマ（,）は使えません"));
+        m_txtClass->setFocus();
+        return;
+    }
+
+    const int emptyRow = m_grdClass->rowCount() - 1;
+    int target = emptyRow;
+    for (int row = 0; row < emptyRow; ++row) {
+        if (cell(*m_grdClass, row, 0) == name) {
+            target = row;
+            break;
+        }
+    }
+    if (target == emptyRow) {
+        m_grdClass->insertRow(emptyRow + 1);
+        setRow(*m_grdClass, emptyRow + 1, {QString(), QString()});
+    }
+    setRow(*m_grdClass, target, {name, withoutReadingUnitPunches(cell(*m_grdTags, card, 2))});
+    m_grdClass->setCurrentCell(target, 0);
+    m_grdClass->selectRow(target);
+    m_grdClass->scrollToItem(m_grdClass->item(target, 0), QAbstractItemView::PositionAtTop);
+    m_txtClass->clear();
+}
+
+void frmClass::deleteClass()
+{
+    const int row = m_grdClass->currentRow();
+    if (row >= 0 && row < m_grdClass->rowCount() - 1)
+        m_grdClass->removeRow(row);
+}
+
+void frmClass::accept()
+{
+    if (save())
+        QDialog::accept();
+}
+
+bool frmClass::save()
+{
+    ClassCollection classes(Qt::CaseInsensitive);
+    QString text;
+    for (int row = 0; row < m_grdClass->rowCount(); ++row) {
+        const QString name = cell(*m_grdClass, row, 0);
+        if (name.isEmpty())
+            continue;
+        const QString pattern = cell(*m_grdClass, row, 1);
+        auto classData = std::make_shared<clsClassData>();
+        classData->ClassName = name;
+        CclsSplit codes;
+        codes.setExpression(pattern);
+        for (int k = 1; k <= codes.Bound(); ++k)
+            classData->SetUnitNo(k, textToInt32(codes.Value(k)).value_or(0));
+        if (!classes.Add(name, classData)) {
+            showProblem(
+                QStringLiteral("クラス名 %1 が重複しています（大文字と小文字は区別されません）")
+                    .arg(name));
+            return false;
+        }
+        text += name + u',' + pattern + QStringLiteral("\r\n");
+    }
+
+    // Written whole to a new file that then replaces the old one, so a crash
+    // or a full disk never leaves half a class list behind.
+    bool lossless = true;
+    const QByteArray bytes = encodeAnsi(text, &lossless);
+    if (!lossless) {
+        showProblem(QStringLiteral("クラス名に保存できない文字があります"));
+        return false;
+    }
+    QSaveFile file(m_state.DataFolder + ClassFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showProblem(QStringLiteral("Class.txt を保存できません: %1").arg(file.errorString()));
+        return false;
+    }
+    m_state.Classes = std::move(classes);
+    RebuildResults(m_state);
+    return true;
+}
+
+void frmClass::showProblem(const QString& text)
+{
+    m_lblProblem->setText(text);
+    m_lblProblem->show();
+}
+
+bool frmClass::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_txtClass && event->type() == QEvent::FocusIn) {
+        // From now on Enter adds.
+        m_cmdAdd->setDefault(true);
+    } else if (watched == m_grdTags->horizontalHeader()->viewport() &&
+               event->type() == QEvent::MouseButtonPress) {
+        const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+        const int rightEdges[] = {
+            m_grdTags->columnWidth(0) * TwipsPerPixel,
+            (m_grdTags->columnWidth(0) + m_grdTags->columnWidth(1)) * TwipsPerPixel,
+            (m_grdTags->columnWidth(0) + m_grdTags->columnWidth(1) + m_grdTags->columnWidth(2)) *
+                TwipsPerPixel,
+        };
+        const int column = columnAtTwips(x * TwipsPerPixel, rightEdges);
+        sortRows(*m_grdTags, column, column == 2);
+        if (m_grdTags->currentRow() >= 0)
+            m_grdTags->selectRow(m_grdTags->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace vantrell

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/ProgramState.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace vantrell {
+
+// The class editor: classes are named here and get their course from the
+// pattern of a card already read. OK rewrites "Class.txt", replaces the
+// classes and files every runner again; nothing changes before that.
+class frmClass : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmClass(ProgramState& state, QWidget* parent = nullptr);
+
+private:
+    void fillCards();
+    void fillClasses();
+    void add();
+    void deleteClass();
+    void accept() override;
+    // Writes the classes of the grid; false, with the reason shown, when they
+    // cannot be stored.
+    bool save();
+    void showProblem(const QString& text);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    ProgramState& m_state;
+    QTableWidget* m_grdTags = nullptr;
+    QTableWidget* m_grdClass = nullptr;
+    QLineEdit* m_txtClass = nullptr;
+    QPushButton* m_cmdAdd = nullptr;
+    QPushButton* m_cmdOK = nullptr;
+    QLabel* m_lblProblem = nullptr;
+};
+
+} // namespace vantrell

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/ProgramState.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace vantrell {
+
+// One runner's card in full: every punch with its elapsed and passing time,
+// and which control of each class's course it matches. The runner's name and
+// club can be corrected here; the correction goes to "Name.txt".
+class frmEcardInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `refreshResults` shows a changed name in the main window's results.
+    frmEcardInfo(const ProgramState& state, std::function<void()> refreshResults,
+                 QWidget* parent = nullptr);
+
+    // Fills the window for the runner; set once, before showing.
+    void setRunnerData(std::shared_ptr<clsRunnerData> runner);
+
+private:
+    void fillGrid(const clsEcardTagData& card);
+    void changeName();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    const ProgramState& m_state;
+    std::function<void()> m_refreshResults;
+    std::shared_ptr<clsRunnerData> m_runner;
+    QLabel* m_lblInfo = nullptr;
+    QLineEdit* m_txtRunnerName = nullptr;
+    QLineEdit* m_txtClubName = nullptr;
+    QPushButton* m_cmdChange = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QTableWidget* m_grdEcard = nullptr;
+    QLabel* m_lblProblem = nullptr;
+};
+
+} // namespace vantrell

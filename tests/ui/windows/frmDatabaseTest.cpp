@@ -1,0 +1,162 @@
+#include "ui/windows/frmDatabase.h"
+#include "storage/TextFile.h"
+#include "support/ModalDialogs.h"
+#include "support/QtPrinters.h"
+#include "ui/windows/frmEcardInfo.h"
+#include "ui/windows/frmSelectRunner.h"
+#include "ui/windows/WindowFixture.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace vantrell;
+using vantrell::test::cardLine;
+using vantrell::test::ModalWatcher;
+
+namespace {
+
+class DatabaseWindowTest : public test::WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        load("M21,0,31\r\n",
+             cardLine(101, {0, 31, 250}) + cardLine(102, {0, 31, 250}, 1) +
+                 cardLine(102, {0, 31, 32, 250}, 2),
+             encodeAnsi(u"EMIT,氏名,所属\r\n103,Carol,C\r\n101,Anna,A\r\n102,Bert,B\r\n"));
+    }
+
+    frmDatabase& open(std::shared_ptr<clsFile> file)
+    {
+        m_window = std::make_unique<frmDatabase>(m_state, [] {});
+        m_window->setFileData(std::move(file));
+        // Shown without blocking, so that only the windows it opens are modal.
+        m_window->setWindowModality(Qt::NonModal);
+        m_window->show();
+        return *m_window;
+    }
+
+    QTableWidget& grid() const
+    {
+        return *m_window->findChild<QTableWidget*>(QStringLiteral("grdMain"));
+    }
+    int rowOf(const QString& number) const
+    {
+        return grid().findItems(number, Qt::MatchExactly).front()->row();
+    }
+
+    std::unique_ptr<frmDatabase> m_window;
+};
+
+TEST_F(DatabaseWindowTest, MarksTheCardsAlreadyRead)
+{
+    open(m_state.NameFiles.front());
+    EXPECT_EQ(m_window->windowTitle(), u"データベース情報");
+    EXPECT_EQ(headers(grid()), (QStringList{QStringLiteral("Ｅカード"), QStringLiteral("氏名"),
+                                            QStringLiteral("所属"), QString()}));
+    EXPECT_EQ(rows(grid()), (QStringList{QStringLiteral("103|Carol|C|"),
+                                         QStringLiteral("101|Anna|A|読み込み済み"),
+                                         QStringLiteral("102|Bert|B|読み込み済み")}));
+    const int widths[] = {50, 80, 100, 80};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(grid().columnWidth(column), widths[column]);
+    EXPECT_EQ(
+        frmDatabase::readsOf(**m_state.NameFiles.front()->Items.Find(QStringLiteral("102"))).size(),
+        2u);
+}
+
+TEST_F(DatabaseWindowTest, EmptyFileShowsOnlyTheHeader)
+{
+    auto empty = std::make_shared<clsFile>();
+    open(empty);
+    EXPECT_EQ(grid().rowCount(), 0);
+}
+
+TEST_F(DatabaseWindowTest, DoubleClickOpensTheReadCard)
+{
+    open(m_state.NameFiles.front());
+    // Never read: nothing opens.
+    {
+        const ModalWatcher<QDialog> nothing([](QDialog& dialog) { dialog.reject(); });
+        doubleClickRow(grid(), rowOf(QStringLiteral("103")));
+        QTest::qWait(50);
+        EXPECT_FALSE(nothing.seen());
+    }
+
+    // Read once: straight to the card.
+    QString title;
+    const ModalWatcher<frmEcardInfo> info([&](frmEcardInfo& window) {
+        title = window.windowTitle();
+        window.reject();
+    });
+    doubleClickRow(grid(), rowOf(QStringLiteral("101")));
+    EXPECT_TRUE(info.seen());
+    EXPECT_EQ(title, u"Anna - Ｅカード情報");
+}
+
+TEST_F(DatabaseWindowTest, CardReadTwiceAsksWhichRead)
+{
+    open(m_state.NameFiles.front());
+    QStringList lines;
+    bool cardShown = false;
+    const ModalWatcher<frmEcardInfo> card([&](frmEcardInfo& window) {
+        // The second read has one punch more.
+        cardShown = window.findChild<QTableWidget*>(QStringLiteral("grdEcard"))->rowCount() == 4;
+        window.reject();
+    });
+    const ModalWatcher<frmSelectRunner> choice([&](frmSelectRunner& select) {
+        auto* list = select.findChild<QListWidget*>(QStringLiteral("List1"));
+        for (int i = 0; i < list->count(); ++i)
+            lines.append(list->item(i)->text());
+        list->setCurrentRow(1);
+        QTest::mouseClick(select.findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+    });
+    doubleClickRow(grid(), rowOf(QStringLiteral("102")));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(u"10:01:00"));
+    EXPECT_TRUE(lines[1].contains(u"10:02:00"));
+    EXPECT_TRUE(cardShown);
+
+    // Closed without a choice: nothing opens.
+    const ModalWatcher<frmEcardInfo> noCard([](frmEcardInfo& window) { window.reject(); });
+    const ModalWatcher<frmSelectRunner> noChoice([](frmSelectRunner& select) { select.reject(); });
+    doubleClickRow(grid(), rowOf(QStringLiteral("102")));
+    QTest::qWait(50);
+    EXPECT_TRUE(noChoice.seen());
+    EXPECT_FALSE(noCard.seen());
+}
+
+TEST_F(DatabaseWindowTest, HeaderPressSortsByFixedBoundaries)
+{
+    open(m_state.NameFiles.front());
+    pressHeaderAt(grid(), 800);
+    EXPECT_EQ(grid().item(0, 1)->text(), u"Anna");
+    pressHeaderAt(grid(), 3500);
+    EXPECT_EQ(grid().item(0, 3)->text(), u"");
+    EXPECT_EQ(grid().item(2, 3)->text(), u"読み込み済み");
+    pressHeaderAt(grid(), 100);
+    EXPECT_EQ(grid().item(0, 0)->text(), u"101");
+}
+
+TEST(SelectRunner, CommandWithoutAChoiceKeepsTheWindowOpen)
+{
+    frmSelectRunner select;
+    bool stayed = false;
+    const ModalWatcher<frmSelectRunner> watcher([&](frmSelectRunner& window) {
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        stayed = window.isVisible();
+        window.reject();
+    });
+    NameIndexCollection names;
+    auto runner = std::make_shared<clsRunnerData>();
+    auto card = std::make_shared<clsEcardTagData>();
+    card->SetRuvuziFormat(QString::fromLatin1(cardLine(7, {0, 31})).chopped(3));
+    runner->SetTagData(card, names);
+    EXPECT_EQ(select.GetRunnerData({runner, runner}), nullptr);
+    EXPECT_TRUE(stayed);
+}
+
+} // namespace
