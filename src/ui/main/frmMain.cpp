@@ -151,6 +151,7 @@ void frmMain::buildPanel()
     m_grdResult->verticalHeader()->setDefaultSectionSize(m_grdResult->fontMetrics().height() + 6);
     m_grdResult->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdResult->setWordWrap(false);
     m_grdResult->setStyleSheet(QStringLiteral(
         "QTableView { gridline-color: rgb(192, 192, 192);"
         " selection-background-color: rgb(224, 224, 224); selection-color: palette(text); }"

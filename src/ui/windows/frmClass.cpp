@@ -33,6 +33,7 @@ QTableWidget* makeGrid(const QStringList& headers, std::span<const int> twips, Q
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false); // patterns are long and have no spaces
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setStretchLastSection(false);
@@ -69,6 +70,7 @@ frmClass::frmClass(ProgramState& state, QWidget* parent) : QDialog(parent), m_st
     m_grdClass =
         makeGrid({QStringLiteral("クラス"), QStringLiteral("パターン")}, ClassColumnTwips, this);
     m_grdClass->setObjectName(QStringLiteral("grdClass"));
+    m_grdClass->horizontalHeader()->setStretchLastSection(true);
 
     m_txtClass = new QLineEdit(this);
     m_txtClass->setObjectName(QStringLiteral("txtClass"));

@@ -52,6 +52,7 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
     m_grdEcard->verticalHeader()->hide();
     m_grdEcard->verticalHeader()->setDefaultSectionSize(m_grdEcard->fontMetrics().height() + 6);
     m_grdEcard->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdEcard->setWordWrap(false);
     m_grdEcard->viewport()->installEventFilter(this);
     m_lblProblem = new QLabel(this);
     m_lblProblem->setObjectName(QStringLiteral("lblProblem"));
