@@ -6,7 +6,11 @@ namespace vantrell {
 
 namespace {
 
-const QDate Epoch(1899, 12, 30);
+// A function, not a global: values are made during static initialisation too.
+QDate epoch()
+{
+    return QDate(1899, 12, 30);
+}
 constexpr qint64 SecondsPerDayInt = 86400;
 
 qint64 floorDiv(qint64 a, qint64 b)
@@ -55,7 +59,7 @@ double wholeDays(DateTimeValue value)
 
 DateTimeValue toDateTimeValue(const QDateTime& dateTime)
 {
-    const qint64 days = Epoch.daysTo(dateTime.date());
+    const qint64 days = epoch().daysTo(dateTime.date());
     const int msecs = dateTime.time().msecsSinceStartOfDay();
     return static_cast<double>(days) + msecs / (SecondsPerDay * 1000.0);
 }
@@ -65,7 +69,7 @@ QDateTime toQDateTime(DateTimeValue value)
     const qint64 seconds = toWholeSeconds(value);
     const qint64 days = floorDiv(seconds, SecondsPerDayInt);
     const int secondOfDay = static_cast<int>(seconds - days * SecondsPerDayInt);
-    return QDateTime(Epoch.addDays(days), QTime(0, 0).addSecs(secondOfDay));
+    return QDateTime(epoch().addDays(days), QTime(0, 0).addSecs(secondOfDay));
 }
 
 DateTimeValue currentDateTime()
@@ -191,7 +195,7 @@ std::optional<DateTimeValue> parseDateTimeText(QStringView text)
         const auto date = parseDate(first);
         if (!date)
             return std::nullopt;
-        value = static_cast<double>(Epoch.daysTo(*date));
+        value = static_cast<double>(epoch().daysTo(*date));
     }
     if (timeOnly || !rest.isEmpty()) {
         const auto time = parseTimeText(timeOnly ? first : rest);

@@ -1,0 +1,101 @@
+#include "lap/LapExport.h"
+
+#include "model/clsPenaChecker.h"
+#include "model/clsResultSet.h"
+#include "model/TextNumber.h"
+#include "storage/FileDialog.h"
+
+namespace vantrell {
+
+namespace {
+
+constexpr qint32 LegWithoutTime = -2;
+
+bool atLeast21(LapComponent& component)
+{
+    // Compared in single precision, as the component reports a float.
+    const float version = float(leadingNumber(component.Version(false).toString()));
+    return version >= 2.1f;
+}
+
+void addRunner(LapClassObject& lapClass, const clsRunnerData& runner, bool v21)
+{
+    LapRunnerObject& lap = lapClass.AddLap();
+    lap.setRunnerName(runner.RunnerName());
+    lap.setClubName(runner.ClubName());
+    lap.setID(runner.EcardNo());
+    lap.setResult(runner.Result());
+    lap.setRank(runner.Rank());
+    lap.setStartTime(runner.TagData()->ActivateTime);
+    if (v21)
+        lap.setEcard(runner.EcardNo());
+
+    const clsPenaChecker& check = *runner.PenaChecker();
+    DateTimeValue previous = 0;
+    for (int leg = 1; leg <= check.LegCount(); ++leg) {
+        const DateTimeValue at = check.UnitTime(leg);
+        if (at != 0) {
+            lap.setLap(leg, at - previous);
+            previous = at;
+        } else {
+            lap.setLap(leg, LegWithoutTime);
+        }
+    }
+}
+
+} // namespace
+
+bool fillLapComponent(LapComponent& component, const ProgramState& state, const QString& caption,
+                      DateTimeValue now)
+{
+    const bool v21 = atLeast21(component);
+    LapEventDataObject& event = component.EventData();
+    event.EventDate().setValue(wholeDays(now));
+    event.setEventName(QStringLiteral("Vantrell output"));
+    if (v21) {
+        component.MetaData().setCreateApplication(caption);
+        component.MetaData().setCreateDate(now);
+    }
+
+    qint32 k = 0;
+    for (const auto& classData : state.Classes.items()) {
+        ++k;
+        const qint32 controls = classData->MaxIndex() - 1; // without the finish
+        LapClassObject& lapClass = component.AddClass(classData->ClassName);
+        lapClass.setControlCount(controls);
+        lapClass.setCourseNum(k);
+        if (v21) {
+            LapCourseObject& course = component.AddCourse(k);
+            course.setControlCount(controls);
+            for (int i = 1; i <= controls; ++i)
+                course.setControlNum(i, classData->UnitNo(i));
+        }
+        const auto& set = classData->ResultSet();
+        for (qsizetype i = 1; i <= set->Count(); ++i)
+            addRunner(lapClass, *set->Item(i), v21);
+    }
+    return v21;
+}
+
+QString exportLapFile(const LapComponentRegistry& components, const ProgramState& state,
+                      FileDialog& dialog, const QString& caption, DateTimeValue now)
+{
+    const auto component = components.create(LapComponentName);
+    if (!component)
+        throw LapComponentError(
+            QStringLiteral("ラップ解析コンポーネント %1 を作成できません").arg(LapComponentName));
+
+    const bool v21 = fillLapComponent(*component, state, caption, now);
+    dialog.setFileName(formatYyyymmdd(now));
+    const QString filter = v21 ? component->FileControl().FileSaveFilter()
+                               : QStringLiteral("ラップファイル (*.lxm)|*.lxm");
+    QString path = ShowFileDialog(dialog, FileDialogMode::SaveWithOverwritePrompt,
+                                  QStringLiteral("ラップファイル保存"), filter);
+    if (path.isEmpty())
+        return {};
+    const QVariant mode = component->FileControl().FileSaveMode(qint16(dialog.filterIndex()));
+    component->FileControl().SaveLapFile(path, mode);
+    return path;
+}
+
+} // namespace vantrell
