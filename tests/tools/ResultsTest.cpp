@@ -73,6 +73,24 @@ TEST_F(ResultsCommand, PrintsCsvWithAHeader)
         << run.output.toStdString();
 }
 
+TEST_F(ResultsCommand, WritesIofXmlAndHtmlWithTheExportWriters)
+{
+    const Finished iof =
+        results({QStringLiteral("--format"), QStringLiteral("iof"), m_folder.path()});
+    EXPECT_EQ(iof.exitCode, 0) << iof.errors.toStdString();
+    EXPECT_TRUE(iof.output.contains(u"<ResultList")) << iof.output.left(300).toStdString();
+    EXPECT_TRUE(iof.output.contains(u"creator=\"Vantrell Ver.1.07\""));
+    EXPECT_EQ(iof.output.count(u"<PersonResult>"), 4);
+    EXPECT_TRUE(iof.output.contains(u"<Family>山田</Family>"));
+
+    const Finished html =
+        results({QStringLiteral("--format"), QStringLiteral("html"), m_folder.path()});
+    EXPECT_EQ(html.exitCode, 0);
+    EXPECT_TRUE(html.output.startsWith(u"<!DOCTYPE html>"));
+    EXPECT_TRUE(html.output.contains(u"<h2>Short</h2>"));
+    EXPECT_TRUE(html.output.contains(u"佐藤"));
+}
+
 TEST_F(ResultsCommand, ReportsLoadWarningsOnStderr)
 {
     QFile log(m_folder.file(QStringLiteral("Ecard.txt")));

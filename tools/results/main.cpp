@@ -1,8 +1,11 @@
 // vantrell-results: prints the rankings of a data folder, loaded exactly as
 // Vantrell loads it, for staff who print or publish results from a script.
+#include "lap/BuiltInLapComponent.h"
+#include "lap/LapExport.h"
 #include "model/clsResultSet.h"
 #include "storage/FolderLoader.h"
 #include "storage/PathRoutines.h"
+#include "storage/ProgramVersion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,7 +56,9 @@ int main(int argc, char* argv[])
                        "program. Nothing is written. Load warnings go to stderr."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("format"),
-                      QStringLiteral("text (tab-separated, the default) or csv (with a header)."),
+                      QStringLiteral("text (tab-separated, the default), csv (with a header), iof "
+                                     "(IOF XML 3.0 result list with split times) or html (a "
+                                     "results page)."),
                       QStringLiteral("format"), QStringLiteral("text")});
     parser.addPositionalArgument(QStringLiteral("DATAFOLDER"), QStringLiteral("The data folder."));
 
@@ -62,8 +67,8 @@ int main(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     const QString format = parser.value(QStringLiteral("format"));
-    if (format != u"text" && format != u"csv")
-        return fail(QStringLiteral("unknown format '%1' (text or csv)").arg(format));
+    if (format != u"text" && format != u"csv" && format != u"iof" && format != u"html")
+        return fail(QStringLiteral("unknown format '%1' (text, csv, iof or html)").arg(format));
     if (parser.positionalArguments().size() != 1)
         return fail(QStringLiteral("give exactly one data folder"));
     const QString folder = parser.positionalArguments().constFirst();
@@ -79,6 +84,16 @@ int main(int argc, char* argv[])
         for (const auto& error : report.errors)
             printLine(stderr, QStringLiteral("vantrell-results: %1").arg(error.text()));
         return Failure;
+    }
+
+    if (format == u"iof" || format == u"html") {
+        // The same writers as the lap export's built-in component.
+        BuiltInLapComponent component;
+        fillLapComponent(component, state, programCaption(), currentDateTime());
+        const QByteArray bytes = component.render(
+            format == u"iof" ? BuiltInLapComponent::IofResultList : BuiltInLapComponent::HtmlPage);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : fail(QStringLiteral("cannot write the results"));
     }
 
     const bool csv = format == u"csv";

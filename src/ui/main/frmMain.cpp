@@ -1,5 +1,7 @@
 #include "ui/main/frmMain.h"
 
+#include "lap/BuiltInLapComponent.h"
+#include "lap/LapExport.h"
 #include "model/ClassChooser.h"
 #include "model/clsResultSet.h"
 #include "model/TextNumber.h"
@@ -24,7 +26,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -48,6 +52,10 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
 {
     if (!m_services.folderDialog)
         m_services.folderDialog = std::make_unique<QtFileDialog>(this);
+    if (!m_services.saveDialog)
+        m_services.saveDialog = std::make_unique<QtFileDialog>(this);
+    if (!m_services.lapComponents)
+        m_services.lapComponents = defaultLapComponents();
     if (!m_services.beeper)
         m_services.beeper = std::make_unique<ToneBeeper>();
     if (m_services.programFolder.isEmpty())
@@ -74,6 +82,7 @@ void frmMain::buildMenus()
     m_mnuLapFile->setObjectName(QStringLiteral("mnuLapFile"));
     m_mnuLapFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_mnuLapFile->setEnabled(false);
+    connect(m_mnuLapFile, &QAction::triggered, this, &frmMain::exportLaps);
 
     m_mnuConfig = menuBar()->addMenu(QStringLiteral("設定(&C)"));
     m_mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
@@ -300,6 +309,19 @@ void frmMain::editClasses()
     editor.exec();
     RefreshClass();
     RefreshView();
+}
+
+void frmMain::exportLaps()
+{
+    try {
+        const QString saved =
+            exportLapFile(*m_services.lapComponents, m_state, *m_services.saveDialog, windowTitle(),
+                          currentDateTime());
+        if (!saved.isEmpty())
+            statusBar()->showMessage(QStringLiteral("保存しました: %1").arg(saved), 10'000);
+    } catch (const LapComponentError& error) {
+        QMessageBox::warning(this, QStringLiteral("ラップファイル出力"), error.message());
+    }
 }
 
 void frmMain::openResultRow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lap/LapComponent.h"
 #include "model/ProgramState.h"
 #include "storage/CardLogWriter.h"
 #include "storage/FileDialog.h"
@@ -27,8 +28,10 @@ class ctlEcard250Reader;
 struct MainWindowServices
 {
     std::unique_ptr<FileDialog> folderDialog;
+    std::unique_ptr<FileDialog> saveDialog;
     std::unique_ptr<Beeper> beeper;
     QString programFolder;
+    std::optional<LapComponentRegistry> lapComponents;
 };
 
 // The main window: the reader strip, the counters, the name databases, the
@@ -67,6 +70,7 @@ private:
     void onReadTag(std::shared_ptr<clsEcardTagData> card);
     void onComPortChanged(int port);
     void editClasses();
+    void exportLaps();
     void openResultRow();
     void openDatabase();
     void showEcardInfo(const std::shared_ptr<clsRunnerData>& runner);

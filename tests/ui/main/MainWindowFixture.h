@@ -34,6 +34,9 @@ protected:
         auto dialog = std::make_unique<ScriptedFileDialog>();
         m_dialog = dialog.get();
         services.folderDialog = std::move(dialog);
+        auto saveDialog = std::make_unique<ScriptedFileDialog>();
+        m_saveDialog = saveDialog.get();
+        services.saveDialog = std::move(saveDialog);
         services.beeper = std::make_unique<CountingBeeper>(&m_beeps);
         services.programFolder = m_program.path();
         m_window = std::make_unique<frmMain>(m_state, std::move(services));
@@ -80,6 +83,7 @@ protected:
     TempFolder m_program;
     ProgramState m_state;
     ScriptedFileDialog* m_dialog = nullptr;
+    ScriptedFileDialog* m_saveDialog = nullptr;
     int m_beeps = 0;
     std::unique_ptr<frmMain> m_window;
 };

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -353,6 +354,38 @@ TEST_F(MainWindowTest, ClassEditorChangesShowAfterItCloses)
     EXPECT_FALSE(grid()->isVisible());
     // Slot 1 of the card stands for the start.
     EXPECT_TRUE(m_data.read(QStringLiteral("Class.txt")).endsWith("OPEN,0,45,100\r\n"));
+}
+
+TEST_F(MainWindowTest, LapExportSavesTheChosenFileOrSaysWhyNot)
+{
+    writeEvent(lineOf(CardA) + lineOf(CardB));
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    m_saveDialog->answer(m_data.file(QStringLiteral("laps.lxm")), 1);
+    QApplication::setActiveWindow(m_window.get());
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(m_data.read(QStringLiteral("laps.lxm")).contains("urn:vantrell:lap-file"));
+    ASSERT_EQ(m_saveDialog->requests().size(), 1);
+    EXPECT_EQ(m_saveDialog->requests()[0].title, u"ラップファイル保存");
+
+    // Without the component the operator is told so, and nothing is written.
+    MainWindowServices services;
+    services.saveDialog = std::make_unique<test::ScriptedFileDialog>();
+    services.beeper = std::make_unique<test::CountingBeeper>(&m_beeps);
+    services.lapComponents = LapComponentRegistry();
+    ProgramState state;
+    frmMain window(state, std::move(services));
+    window.show();
+    window.SelectFolder(m_data.path());
+    QString message;
+    const test::ModalWatcher<QMessageBox> box([&](QMessageBox& shown) {
+        message = shown.text();
+        shown.accept();
+    });
+    // The button runs the same command as the menu.
+    window.findChild<QPushButton*>(QStringLiteral("cmdLegvista"))->click();
+    EXPECT_TRUE(box.seen());
+    EXPECT_TRUE(message.contains(u"Legvista2.clsLegvista2")) << message.toStdString();
 }
 
 } // namespace
