@@ -15,6 +15,8 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+constexpr qsizetype MaxSimpleDigits = 18;
+
 struct NumberSpan
 {
     qsizetype begin = 0;
@@ -34,11 +36,13 @@ NumberSpan scanNumber(QStringView text, qsizetype from)
         ++i;
     const qsizetype digitsStart = i;
     while (i < text.size() && isDigit(text[i])) {
-        span.wholeValue = span.wholeValue * 10 + (text[i].unicode() - u'0');
+        // Added up only while it fits; longer numbers take the slow road.
+        if (i - digitsStart < MaxSimpleDigits)
+            span.wholeValue = span.wholeValue * 10 + (text[i].unicode() - u'0');
         ++i;
     }
     span.hasDigits = i > digitsStart;
-    span.simple = i - digitsStart <= 18;
+    span.simple = i - digitsStart <= MaxSimpleDigits;
     if (i < text.size() && text[i] == u'.') {
         ++i;
         span.simple = false;

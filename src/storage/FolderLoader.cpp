@@ -152,14 +152,20 @@ void addCardLog(ProgramState& state, const CardLogParse& parse, LoadReport& repo
 void loadClasses(ProgramState& state, LoadReport& report)
 {
     const QString path = state.DataFolder + ClassFileName;
-    const auto lines = linesOf(path, report);
-    if (!lines)
-        return;
-    for (qsizetype i = 0; i < lines->size(); ++i) {
-        if (trimSpaces((*lines)[i]).isEmpty())
+    if (const auto lines = linesOf(path, report))
+        loadClassLines(state, path, *lines, report);
+}
+
+} // namespace
+
+void loadClassLines(ProgramState& state, const QString& path, const QStringList& lines,
+                    LoadReport& report)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (trimSpaces(lines[i]).isEmpty())
             continue;
         QString problem;
-        auto classData = parseClassLine((*lines)[i], &problem);
+        auto classData = parseClassLine(lines[i], &problem);
         if (!classData) {
             report.warn(path, int(i + 1), problem);
             continue;
@@ -174,8 +180,6 @@ void loadClasses(ProgramState& state, LoadReport& report)
             report.warn(path, int(i + 1), problem);
     }
 }
-
-} // namespace
 
 std::shared_ptr<clsClassData> parseClassLine(const QString& line, QString* problem)
 {

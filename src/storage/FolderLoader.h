@@ -16,6 +16,10 @@ inline const QString ClassFileName = QStringLiteral("Class.txt");
 LoadReport loadDataFolder(ProgramState& state, const QString& dataFolder,
                           const QString& programFolder);
 
+// Adds the classes of the lines of a "Class.txt" already read.
+void loadClassLines(ProgramState& state, const QString& path, const QStringList& lines,
+                    LoadReport& report);
+
 // One line of "Class.txt": the class, or nothing (with the reason) when the
 // line cannot be used.
 std::shared_ptr<clsClassData> parseClassLine(const QString& line, QString* problem);

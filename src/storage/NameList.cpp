@@ -88,7 +88,6 @@ QVarLengthArray<QStringView, 16> fieldsOf(QStringView line)
 
 void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
 {
-    const QString fileName = GetFileName(path);
     std::optional<QStringList> lines;
     try {
         lines = ReadTextLines(path, true);
@@ -96,17 +95,23 @@ void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
         report.fail(path, e.reason());
         return;
     }
-    if (!lines)
-        return;
+    if (lines)
+        loadNameListLines(state, path, *lines, report);
+}
+
+void loadNameListLines(ProgramState& state, const QString& path, const QStringList& lines,
+                       LoadReport& report)
+{
+    const QString fileName = GetFileName(path);
 
     // Every line is read, also a last one without its line break.
     qsizetype index = 0;
-    while (index < lines->size() && isSkipped((*lines)[index]))
+    while (index < lines.size() && isSkipped(lines[index]))
         ++index;
-    if (index == lines->size())
+    if (index == lines.size())
         return;
 
-    const auto header = fieldsOf((*lines)[index]);
+    const auto header = fieldsOf(lines[index]);
     if (header.size() > MaxHeaderFields)
         report.warn(
             path, int(index + 1),
@@ -118,10 +123,10 @@ void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
     auto file = std::make_shared<clsFile>();
     file->FileName = path;
     qint32 count = 0;
-    for (++index; index < lines->size(); ++index) {
-        if (isSkipped((*lines)[index]))
+    for (++index; index < lines.size(); ++index) {
+        if (isSkipped(lines[index]))
             continue;
-        const auto fields = fieldsOf((*lines)[index]);
+        const auto fields = fieldsOf(lines[index]);
         const auto field = [&fields](qsizetype k) {
             return k < fields.size() ? fields[k] : QStringView();
         };

@@ -37,6 +37,8 @@ TEST(TextNumber, RoundsHalvesToEvenWithinInt32)
         {u"2147483647.5", std::nullopt},
         {u"-2147483648.5", std::numeric_limits<qint32>::min()},
         {u"99999999999", std::nullopt},
+        {u"9777777777777777777777777777777777777779992", std::nullopt},
+        {u"-0000000000000000000000000000000000000042.5", -42},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(textToInt32(text), expected) << QString::fromUtf16(text).toStdString();

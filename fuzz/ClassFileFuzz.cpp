@@ -1,0 +1,38 @@
+// The class-file loader fed arbitrary files in any encoding, then filing a
+// few cards against whatever classes came out.
+#include "FuzzInput.h"
+#include "model/ClassChooser.h"
+#include "model/PatternText.h"
+#include "storage/FolderLoader.h"
+#include "storage/TextFile.h"
+
+using namespace vantrell;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const QString cards[] = {
+        QStringLiteral("26/12/12 10:00:00, Card No. (1), (2014,Week 3), 0, 00:00:00, 31, 00:05:00, "
+                       "32, 00:10:00, 100, 00:20:00, 250, 00:21:00"),
+        QStringLiteral("26/12/12 10:01:00, Card No. (2), (2014,Week 3), 45, 00:01:00"),
+    };
+    ProgramState state;
+    for (const QString& line : cards) {
+        auto card = std::make_shared<clsEcardTagData>();
+        card->SetRuvuziFormat(line);
+        auto runner = std::make_shared<clsRunnerData>();
+        runner->SetTagData(card, state.NameIndex);
+        state.Runners.append(runner);
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    LoadReport report;
+    loadClassLines(state, QStringLiteral("Class.txt"), splitTextLines(decodeTextFile(bytes), false),
+                   report);
+    state.Classes.forEach([](const std::shared_ptr<clsClassData>& classData) {
+        FUZZ_CHECK(classData->MaxIndex() <= clsClassData::LastPosition);
+        classPatternText(*classData);
+    });
+    RebuildResults(state);
+    for (const auto& runner : state.Runners)
+        FUZZ_CHECK((state.Classes.Count() > 0) == bool(runner->PenaChecker()));
+    return 0;
+}
