@@ -5,10 +5,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QTimer>
 
 namespace vantrell {
 
@@ -23,6 +25,10 @@ const QColor Blue(0, 0, 255);
 // The strip is 3780 x 435 twips: 252 x 29 pixels at 96 dpi.
 constexpr int StripWidth = 252;
 constexpr int StripHeight = 29;
+// How often a device that went away is looked for.
+constexpr int ReconnectIntervalMs = 1000;
+
+const QString LostText = QStringLiteral("× 接続が切れました");
 
 QStringList systemSerialDevices()
 {
@@ -43,6 +49,9 @@ ctlEcard250Reader::ctlEcard250Reader(QWidget* parent)
         [this](std::shared_ptr<clsEcardTagData> card) { Q_EMIT ReadTag(std::move(card)); });
     connect(m_comEcard, &QSerialPort::readyRead, this, &ctlEcard250Reader::onReadyRead);
     connect(m_comEcard, &QSerialPort::errorOccurred, this, &ctlEcard250Reader::onPortError);
+    m_reconnect = new QTimer(this);
+    m_reconnect->setInterval(ReconnectIntervalMs);
+    connect(m_reconnect, &QTimer::timeout, this, &ctlEcard250Reader::tryReconnect);
     DisConnect();
     restoreSavedProperties();
 }
@@ -132,12 +141,15 @@ QString ctlEcard250Reader::deviceForPort(int port)
 
 void ctlEcard250Reader::onPortPicked(int index)
 {
-    if (!m_quiet && index >= 0)
-        Q_EMIT ComPortChanged(index + 1);
+    if (m_quiet || index < 0)
+        return;
+    m_reconnect->stop(); // the operator chose another port
+    Q_EMIT ComPortChanged(index + 1);
 }
 
 void ctlEcard250Reader::Connect()
 {
+    m_reconnect->stop();
     if (m_connected)
         return;
     showStatus(QStringLiteral("\u3000 接続中です ..."), Grey);
@@ -171,6 +183,17 @@ void ctlEcard250Reader::Connect()
 
 void ctlEcard250Reader::DisConnect()
 {
+    m_reconnect->stop();
+    closePort();
+}
+
+bool ctlEcard250Reader::IsWaitingForDevice() const
+{
+    return m_reconnect->isActive();
+}
+
+void ctlEcard250Reader::closePort()
+{
     m_cboComPort->setEnabled(true);
     m_cmdMode->setText(QStringLiteral("接続"));
     showStatus(QStringLiteral("× 接続していません"), Red);
@@ -200,11 +223,25 @@ void ctlEcard250Reader::onPortError(QSerialPort::SerialPortError error)
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_connected)
         return;
     // The device went away (adapter pulled, line hung up): drop the link so
-    // nothing spins on a dead port; Connect works again once it is back.
+    // nothing spins on a dead port, and take it up again once it is back.
     const QString reason =
         QStringLiteral("%1: %2").arg(m_comEcard->portName(), m_comEcard->errorString());
-    DisConnect();
-    showStatus(QStringLiteral("× 接続が切れました"), Red, reason);
+    closePort();
+    showStatus(LostText, Red, reason);
+    m_reconnect->start();
+}
+
+void ctlEcard250Reader::tryReconnect()
+{
+    const QString device = deviceForPort(ComPort());
+    if (device.isEmpty() || !QFileInfo::exists(device))
+        return;
+    const QString reason = m_lblInfo->toolTip();
+    Connect();
+    if (!m_connected) {
+        showStatus(LostText, Red, reason);
+        m_reconnect->start();
+    }
 }
 
 void ctlEcard250Reader::showStatus(const QString& text, const QColor& color, const QString& detail)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class QTimer;
 class QLabel;
 class QPushButton;
 
@@ -28,6 +29,8 @@ public:
     bool IsConnected() const { return m_connected; }
     void Connect();
     void DisConnect();
+    // After the device went away, whether the strip is waiting for it to come back.
+    bool IsWaitingForDevice() const;
 
     // Port 1 to 15; 0 when no port is selected. Setting 1 to 15 selects it
     // without ComPortChanged; above 15 is ignored; below 1 clears the choice.
@@ -55,6 +58,8 @@ private:
     void onPortPicked(int index);
     void onReadyRead();
     void onPortError(QSerialPort::SerialPortError error);
+    void closePort();
+    void tryReconnect();
     void showStatus(const QString& text, const QColor& color, const QString& detail = {});
     void refreshPortTooltips();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +68,7 @@ private:
     QPushButton* m_cmdMode = nullptr;
     QLabel* m_lblInfo = nullptr;
     QSerialPort* m_comEcard = nullptr;
+    QTimer* m_reconnect = nullptr;
     EmitFrameAssembler m_assembler;
     QColor m_backColor;
     bool m_connected = false;

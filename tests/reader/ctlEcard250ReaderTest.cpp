@@ -7,9 +7,11 @@
 #include "support/TestData.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,45 @@ TEST_F(ReaderTest, ReadsCardsOverARealLineAndSurvivesAHangUp)
     m_reader->DisConnect();
     EXPECT_EQ(disconnected.count(), 2);
     EXPECT_EQ(status(), u"× 接続していません");
+}
+
+TEST_F(ReaderTest, ReconnectsByItselfWhenTheDeviceComesBack)
+{
+    // A stable name for the device, as udev gives a USB adapter.
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("reader"));
+    auto unit = std::make_unique<PseudoTerminal>();
+    ASSERT_TRUE(QFile::link(unit->slavePath(), link));
+    RegWriteString(PortsKeyPath, QStringLiteral("COM1"), link);
+    QSignalSpy cards(m_reader.get(), &ctlEcard250Reader::ReadTag);
+    m_reader->Connect();
+    ASSERT_TRUE(m_reader->IsConnected());
+
+    unit->close();
+    QFile::remove(link);
+    for (int waited = 0; m_reader->IsConnected() && waited < 3000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_TRUE(m_reader->IsWaitingForDevice());
+    EXPECT_EQ(status(), u"× 接続が切れました");
+    QTest::qWait(1200); // nothing to connect to yet
+    EXPECT_FALSE(m_reader->IsConnected());
+    EXPECT_EQ(status(), u"× 接続が切れました");
+
+    unit = std::make_unique<PseudoTerminal>();
+    ASSERT_TRUE(QFile::link(unit->slavePath(), link));
+    for (int waited = 0; !m_reader->IsConnected() && waited < 3000; waited += 20)
+        QTest::qWait(20);
+    ASSERT_TRUE(m_reader->IsConnected());
+    const QByteArray b = wireFrame(5003);
+    ASSERT_TRUE(unit->write(b + b));
+    ASSERT_TRUE(cards.wait(3000));
+
+    // An operator's disconnect ends the waiting.
+    unit->close();
+    for (int waited = 0; !m_reader->IsWaitingForDevice() && waited < 3000; waited += 20)
+        QTest::qWait(20);
+    m_reader->DisConnect();
+    EXPECT_FALSE(m_reader->IsWaitingForDevice());
 }
 
 TEST_F(ReaderTest, RealCapturesSentTwiceGiveTheirCards)
