@@ -46,7 +46,11 @@ void EmitFrameAssembler::search(quint8 byte)
     }
     m_collecting = true;
     m_framePosition = RingSize;
+    // Emptied, not just rewound: left as it was, the stale header would match
+    // again one byte into the next copy of a card whose number starts with
+    // 0xFF, and that misaligned copy would hide the card.
     m_ringPosition = 0;
+    m_ring.fill(0);
 
     const qint32 headerNumber = m_frame[2] + 256 * m_frame[3] + 65536 * m_frame[4];
     if (headerNumber != m_announcedNumber) {

@@ -3,6 +3,7 @@
 #include "storage/PathRoutines.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -164,6 +165,9 @@ std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes)
 {
     if (!FileExists(path))
         return std::nullopt;
+    // A device or pipe in place of a data file could be read for ever.
+    if (!QFileInfo(path).isFile())
+        throw FileReadError(path, QStringLiteral("not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileReadError(path, file.errorString());

@@ -38,7 +38,7 @@ QByteArray encodeAnsi(QStringView text, bool* lossless = nullptr);
 QStringList splitTextLines(QString text, bool removeQuotes);
 
 // The file's lines, or nothing when the file does not exist. Throws
-// FileReadError when it exists but cannot be read.
+// FileReadError when it exists but cannot be read, or is no regular file.
 std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes);
 
 // Appends whole lines, each ended by CR LF, in one write, and flushes. A new

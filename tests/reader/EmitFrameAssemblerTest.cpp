@@ -113,6 +113,17 @@ TEST_F(EmitFrameAssemblerTest, CardZeroFirstIsNotAnnouncedAndStampedAtDecoding)
     EXPECT_GT(m_cards[0]->ReadTime, Start); // the clock ran at both frame starts before
 }
 
+TEST_F(EmitFrameAssemblerTest, CardNumberStartingWith0xFFIsReadFromTwoCopies)
+{
+    // FF FF FF: the header shifted by one byte sums like the header itself.
+    for (const quint32 number : {0xCC5FFu, 0xFFu, 0xFFFFFFu}) {
+        m_events.clear();
+        const QByteArray frame = wireFrame(number);
+        m_assembler.feed(frame + frame);
+        EXPECT_EQ(m_events.back(), "ReadTag " + std::to_string(number));
+    }
+}
+
 TEST_F(EmitFrameAssemblerTest, FrameStartInsideAFrameIsNotNoticed)
 {
     const QByteArray a = wireFrame(1001);

@@ -75,6 +75,12 @@ TEST_F(TextFileTest, MissingFileGivesNoList)
 }
 
 #ifdef Q_OS_LINUX
+TEST_F(TextFileTest, DeviceInPlaceOfAFileIsNotRead)
+{
+    // /dev/zero would never end.
+    EXPECT_THROW(ReadTextLines(QStringLiteral("/dev/zero"), false), FileReadError);
+}
+
 TEST_F(TextFileTest, UnreadableContentThrows)
 {
     // Opens fine, but reading from offset 0 fails.

@@ -220,6 +220,7 @@ void frmMain::SelectFolder(const QString& path)
     const LoadReport loaded = loadDataFolder(m_state, folder, m_services.programFolder);
     report.warnings.append(loaded.warnings);
     report.errors.append(loaded.errors);
+    fileHeldCards();
 
     RefreshClass();
     RefreshView();
@@ -286,14 +287,14 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
     auto runner = std::make_shared<clsRunnerData>();
     runner->SetTagData(card, m_state.NameIndex);
     m_lastRunner = runner;
-    const QString line = card->RuvuziFormat();
     m_services.beeper->beep();
 
-    const bool added = m_state.CardLog && m_state.CardLog->Add(cardLogKey(line), card);
-    if (card->IsValid() && added) {
-        m_cardLog.append(m_state.DataFolder + CardLogFileName, line + u';');
+    if (!m_state.CardLog) {
+        // No folder in use yet (at start-up, before the last one is loaded, or
+        // with the folder dialog cancelled): the card waits for one.
+        m_heldCards.push_back(card);
         showUnsavedCards();
-        AddRunner(m_state, runner);
+    } else if (fileCard(runner)) {
         RefreshView();
     }
 
@@ -301,6 +302,31 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
                           QStringLiteral("   ") + runner->ClassName() + QStringLiteral("    ") +
                           runner->Result());
     m_lblTags->setText(QString::number(m_state.Runners.size()));
+}
+
+bool frmMain::fileCard(const std::shared_ptr<clsRunnerData>& runner)
+{
+    const auto& card = runner->TagData();
+    const QString line = card->RuvuziFormat();
+    if (!card->IsValid() || !m_state.CardLog->Add(cardLogKey(line), card))
+        return false; // read before with the same punches
+    m_cardLog.append(m_state.DataFolder + CardLogFileName, line + u';');
+    showUnsavedCards();
+    AddRunner(m_state, runner);
+    return true;
+}
+
+void frmMain::fileHeldCards()
+{
+    for (const auto& card : m_heldCards) {
+        auto runner = std::make_shared<clsRunnerData>();
+        runner->SetTagData(card, m_state.NameIndex);
+        if (m_lastRunner && m_lastRunner->TagData() == card)
+            m_lastRunner = runner;
+        fileCard(runner);
+    }
+    m_heldCards.clear();
+    showUnsavedCards();
 }
 
 void frmMain::editClasses()
@@ -376,16 +402,22 @@ void frmMain::retryCardLog()
 void frmMain::showUnsavedCards()
 {
     const qsizetype pending = m_cardLog.pendingCount();
-    m_lblUnsaved->setVisible(pending > 0);
-    if (pending == 0) {
+    QStringList text;
+    if (!m_heldCards.empty())
+        text.append(
+            QStringLiteral("データフォルダが選ばれていないため、保存待ちのカードが %1 枚あります"
+                           "（フォルダを選ぶと保存します）")
+                .arg(m_heldCards.size()));
+    if (pending > 0)
+        text.append(QStringLiteral("Ecard.txt に保存できていないカードが %1 枚あります"
+                                   "（10 秒ごとに再試行します）: %2")
+                        .arg(pending)
+                        .arg(m_cardLog.lastError()));
+    m_lblUnsaved->setText(text.join(u'\n'));
+    m_lblUnsaved->setVisible(!text.isEmpty());
+    if (pending == 0)
         m_retryTimer->stop();
-        return;
-    }
-    m_lblUnsaved->setText(QStringLiteral("Ecard.txt に保存できていないカードが %1 枚あります"
-                                         "（10 秒ごとに再試行します）: %2")
-                              .arg(pending)
-                              .arg(m_cardLog.lastError()));
-    if (!m_retryTimer->isActive())
+    else if (!m_retryTimer->isActive())
         m_retryTimer->start();
 }
 

@@ -68,6 +68,9 @@ private:
     void Form_Load();
 
     void onReadTag(std::shared_ptr<clsEcardTagData> card);
+    // Logs and files a new card; false for a repeat.
+    bool fileCard(const std::shared_ptr<clsRunnerData>& runner);
+    void fileHeldCards();
     void onComPortChanged(int port);
     void editClasses();
     void exportLaps();
@@ -83,6 +86,8 @@ private:
     MainWindowServices m_services;
     CardLogWriter m_cardLog;
     std::shared_ptr<clsRunnerData> m_lastRunner;
+    // Cards read while no data folder was in use, in reading order.
+    std::vector<std::shared_ptr<clsEcardTagData>> m_heldCards;
     bool m_formLoaded = false;
 
     QAction* m_mnuSelectFolder = nullptr;

@@ -200,14 +200,23 @@ TEST_F(MainWindowTest, CardLoggedBeforeTheLoadIsARepeatWhenReadAgain)
     EXPECT_EQ(m_beeps, 1);
 }
 
-TEST_F(MainWindowTest, CardBeforeAnyFolderOnlyBeepsAndShows)
+TEST_F(MainWindowTest, CardBeforeAnyFolderWaitsForOne)
 {
+    writeEvent();
     m_window->show();
     deliver(CardA);
     EXPECT_EQ(m_beeps, 1);
     EXPECT_EQ(label("lblTagInfo"), u"(123456)   [123456]       ");
     EXPECT_TRUE(m_state.Runners.isEmpty());
     EXPECT_FALSE(QFile::exists(m_data.file(QStringLiteral("Ecard.txt"))));
+    EXPECT_TRUE(child<QLabel>("lblUnsaved")->text().contains(u"1 枚"));
+
+    // Read at start-up before the folder loaded: nothing is lost.
+    m_window->SelectFolder(m_data.path());
+    EXPECT_EQ(logged(), lineOf(CardA));
+    EXPECT_EQ(label("lblTags"), u"1");
+    EXPECT_EQ(m_window->LastRunner()->RunnerName(), u"山田 太郎");
+    EXPECT_FALSE(child<QLabel>("lblUnsaved")->isVisible());
 }
 
 TEST_F(MainWindowTest, ThePortPickedIsRemembered)

@@ -1,0 +1,197 @@
+// The real program, headless, fed by the reading-unit simulator through a
+// pseudo-terminal: bursts, an unplugged unit, an unwritable folder and a
+// killed program. A card that was read is never lost.
+#include "support/QtPrinters.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using vantrell::test::TempFolder;
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root.write(QStringLiteral("data/Class.txt"), "Open,0,31,100\r\n");
+        m_root.write(QStringLiteral("config/Brenwick/Vantrell.conf"),
+                     QStringLiteral("[1.0]\nLatestDataFolder=%1\nComPort=1\n\n[Ports]\nCOM1=%2\n")
+                         .arg(m_root.file(QStringLiteral("data/")), unit())
+                         .toUtf8());
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&m_program, &m_simulator}) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+
+    QString unit() const { return m_root.file(QStringLiteral("unit")); }
+    QString log() const { return m_root.file(QStringLiteral("data/Ecard.txt")); }
+
+    // A simulated unit on the stable name; returns once the name is there.
+    void startUnit(QProcess& simulator, const QStringList& arguments)
+    {
+        QFile::remove(unit());
+        simulator.start(QStringLiteral(VANTRELL_EMIT_SIM),
+                        arguments + QStringList{QStringLiteral("--link"), unit()});
+        ASSERT_TRUE(simulator.waitForReadyRead(5000));
+        ASSERT_TRUE(QFileInfo::exists(unit()));
+    }
+
+    void startProgram()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           m_root.file(QStringLiteral("config")));
+        m_program.setProcessEnvironment(environment);
+        m_program.start(QStringLiteral(VANTRELL_PROGRAM), {});
+        ASSERT_TRUE(m_program.waitForStarted(5000));
+    }
+
+    // The card numbers of the card log, in file order.
+    QStringList loggedCards() const
+    {
+        QFile file(log());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        static const QRegularExpression number(QStringLiteral("Card No\\. \\((\\d+)\\)"));
+        QStringList cards;
+        for (const auto& match : number.globalMatch(QString::fromLatin1(file.readAll())))
+            cards.append(match.captured(1));
+        return cards;
+    }
+
+    bool waitForLoggedCards(int count, int timeoutMs = 60000) const
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 5) {
+            if (loggedCards().size() >= count)
+                return true;
+            QTest::qWait(5);
+        }
+        return false;
+    }
+
+    // The card numbers the simulator sent, in order.
+    static QStringList sentCards(QProcess& simulator)
+    {
+        static const QRegularExpression sent(QStringLiteral("^sent card (\\d+)$"),
+                                             QRegularExpression::MultilineOption);
+        QStringList cards;
+        for (const auto& match :
+             sent.globalMatch(QString::fromLatin1(simulator.readAllStandardError())))
+            cards.append(match.captured(1));
+        return cards;
+    }
+
+    // Rows of the results the loader makes of the folder.
+    QStringList resultRows() const
+    {
+        QProcess results;
+        results.start(QStringLiteral(VANTRELL_RESULTS), {m_root.file(QStringLiteral("data/"))});
+        results.waitForFinished(30000);
+        EXPECT_EQ(results.exitCode(), 0);
+        EXPECT_TRUE(results.readAllStandardError().isEmpty());
+        return QString::fromUtf8(results.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    TempFolder m_root;
+    QProcess m_program;
+    QProcess m_simulator;
+};
+
+TEST_F(ProgramTest, BurstOfTwoThousandCardsIsLoggedOnceEachInReadingOrder)
+{
+    startUnit(m_simulator, {QStringLiteral("--random"), QStringLiteral("2000"),
+                            QStringLiteral("--seed"), QStringLiteral("11")});
+    startProgram();
+    ASSERT_TRUE(waitForLoggedCards(2000)) << loggedCards().size();
+    QTest::qWait(300);
+    const QStringList logged = loggedCards();
+    EXPECT_EQ(logged.size(), 2000);
+    EXPECT_EQ(QSet<QString>(logged.begin(), logged.end()).size(), 2000);
+    m_program.kill();
+    m_program.waitForFinished();
+    ASSERT_TRUE(m_simulator.waitForFinished(5000));
+    EXPECT_EQ(sentCards(m_simulator), logged);
+    EXPECT_EQ(resultRows().size(), 2000);
+}
+
+TEST_F(ProgramTest, UnitUnpluggedMidFrameAndPluggedBack)
+{
+    startUnit(m_simulator, {QStringLiteral("--capture"),
+                            QStringLiteral(VANTRELL_TEST_DATA_DIR "/emit250/partial-only.bin")});
+    startProgram();
+    QTest::qWait(1000);
+    m_simulator.kill(); // pulled, with half a frame on the line
+    m_simulator.waitForFinished();
+    QTest::qWait(500);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+
+    QProcess again;
+    // A real unit sends a card's frame again and again while it lies there.
+    startUnit(again, {QStringLiteral("--random"), QStringLiteral("3"), QStringLiteral("--seed"),
+                      QStringLiteral("5"), QStringLiteral("--repeat"), QStringLiteral("4")});
+    ASSERT_TRUE(waitForLoggedCards(3, 15000)) << loggedCards().size();
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+    again.kill();
+    again.waitForFinished();
+}
+
+TEST_F(ProgramTest, UnwritableFolderLosesNoCard)
+{
+    // The log cannot take a line (a full disk; root can write anywhere else).
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), log()));
+    startUnit(m_simulator, {QStringLiteral("--random"), QStringLiteral("3"),
+                            QStringLiteral("--seed"), QStringLiteral("7")});
+    startProgram();
+    QTest::qWait(2000);
+    m_simulator.kill();
+    m_simulator.waitForFinished();
+    const QStringList first = sentCards(m_simulator);
+    ASSERT_EQ(first.size(), 3);
+    ASSERT_TRUE(QFile::remove(log()));
+
+    QProcess later;
+    startUnit(later, {QStringLiteral("--random"), QStringLiteral("1"), QStringLiteral("--seed"),
+                      QStringLiteral("8")});
+    ASSERT_TRUE(waitForLoggedCards(4, 20000)) << loggedCards().size();
+    later.kill();
+    later.waitForFinished();
+    EXPECT_EQ(loggedCards().mid(0, 3), first);
+    EXPECT_EQ(loggedCards().size(), 4);
+}
+
+TEST_F(ProgramTest, KilledProgramLeavesOnlyWholeLines)
+{
+    startUnit(m_simulator, {QStringLiteral("--random"), QStringLiteral("1000"),
+                            QStringLiteral("--seed"), QStringLiteral("3")});
+    startProgram();
+    ASSERT_TRUE(waitForLoggedCards(100));
+    ::kill(pid_t(m_program.processId()), SIGKILL);
+    m_program.waitForFinished();
+
+    QFile file(log());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.endsWith(";\r\n"));
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        ASSERT_TRUE(lines[i].endsWith(";\r")) << i;
+    EXPECT_EQ(resultRows().size(), lines.size() - 1);
+}
+
+} // namespace
