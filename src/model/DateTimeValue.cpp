@@ -25,17 +25,35 @@ qint64 secondOfDay(DateTimeValue value)
     return seconds - floorDiv(seconds, SecondsPerDayInt) * SecondsPerDayInt;
 }
 
+// Written digit by digit: a card line holds a time per punch.
+void appendTwoDigits(QString& text, qint64 n)
+{
+    text += QChar(u'0' + char16_t(n / 10 % 10));
+    text += QChar(u'0' + char16_t(n % 10));
+}
+
 QString twoDigits(qint64 n)
 {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    QString text;
+    appendTwoDigits(text, n);
+    return text;
 }
 
 QString formatTimeOfDay(DateTimeValue value, bool padHours)
 {
     const qint64 s = secondOfDay(value);
     const qint64 hours = s / 3600;
-    return (padHours ? twoDigits(hours) : QString::number(hours)) + u':' + twoDigits(s / 60 % 60) +
-           u':' + twoDigits(s % 60);
+    QString text;
+    text.reserve(8);
+    if (padHours || hours >= 10)
+        appendTwoDigits(text, hours);
+    else
+        text += QChar(u'0' + char16_t(hours));
+    text += u':';
+    appendTwoDigits(text, s / 60 % 60);
+    text += u':';
+    appendTwoDigits(text, s % 60);
+    return text;
 }
 
 int expandTwoDigitYear(int year, qsizetype digits)

@@ -1,0 +1,91 @@
+// The small steps every card goes through: frame decode, card line out and
+// back in, and one course check.
+#include "model/CardPunchIndex.h"
+#include "model/clsClassData.h"
+#include "model/clsPenaChecker.h"
+#include "reader/EmitFrame.h"
+#include "reader/EmitFrameAssembler.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace vantrell;
+
+namespace {
+
+// A card of 30 punches and the reading unit's.
+EmitFrameContent thirtyPunches()
+{
+    EmitFrameContent content;
+    content.cardNumber = 208560;
+    content.productionWeek = 27;
+    content.productionYear = 14;
+    for (int i = 0; i < 30; ++i)
+        content.punches[size_t(i)] = {quint8(31 + i), quint16(120 * (i + 1))};
+    content.punches[30] = {250, 3700};
+    return content;
+}
+
+std::shared_ptr<clsEcardTagData> decodedCard()
+{
+    auto card = std::make_shared<clsEcardTagData>();
+    card->ReadData(46000.5, buildEmitFrame(thirtyPunches()));
+    return card;
+}
+
+// Two copies of a frame on the wire, as the unit sends them, to one card.
+void BM_FrameDecode(benchmark::State& bench)
+{
+    const QByteArray frame = xorLineEncoding(buildEmitFrame(thirtyPunches()));
+    const QByteArray wire = frame + frame;
+    int cards = 0;
+    for (auto _ : bench) {
+        EmitFrameAssembler assembler([] { return 46000.5; });
+        assembler.setHandlers([](qint32) {},
+                              [&cards](std::shared_ptr<clsEcardTagData>) { ++cards; });
+        assembler.feed(wire);
+    }
+    if (cards != int(bench.iterations()))
+        bench.SkipWithError("a card was not delivered");
+    bench.SetBytesProcessed(bench.iterations() * wire.size());
+}
+BENCHMARK(BM_FrameDecode);
+
+void BM_CardLineFormat(benchmark::State& bench)
+{
+    const auto card = decodedCard();
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(card->RuvuziFormat());
+}
+BENCHMARK(BM_CardLineFormat);
+
+void BM_CardLineParse(benchmark::State& bench)
+{
+    const QString line = decodedCard()->RuvuziFormat();
+    clsEcardTagData card;
+    for (auto _ : bench) {
+        card.SetRuvuziFormat(line);
+        benchmark::DoNotOptimize(card.IsValid());
+    }
+}
+BENCHMARK(BM_CardLineParse);
+
+// One card against a 30-control course it fits: the plain check and the
+// indexed one the filing uses.
+void BM_CourseCheck(benchmark::State& bench)
+{
+    const auto card = decodedCard();
+    auto course = std::make_shared<clsClassData>();
+    for (int i = 1; i <= 30; ++i)
+        course->SetUnitNo(i, 30 + i);
+    const CardPunchIndex index(*card);
+    clsPenaChecker checker;
+    for (auto _ : bench) {
+        if (bench.range(0))
+            benchmark::DoNotOptimize(checker.PenaCheck(course, card, index));
+        else
+            benchmark::DoNotOptimize(checker.PenaCheck(course, card));
+    }
+}
+BENCHMARK(BM_CourseCheck)->Arg(0)->Arg(1)->ArgName("indexed");
+
+} // namespace
