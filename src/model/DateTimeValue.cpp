@@ -1,5 +1,7 @@
 #include "model/DateTimeValue.h"
 
+#include "storage/TextRoutines.h"
+
 #include <cmath>
 
 namespace vantrell {
@@ -138,15 +140,6 @@ std::optional<int> readNumber(QStringView text, qsizetype& at, int maxDigits)
     return digits > 0 ? std::optional<int>(value) : std::nullopt;
 }
 
-QStringView withoutSpaces(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
-
 // "y/m/d" (or with "-" or "."), the year of 1 to 4 digits.
 std::optional<QDate> parseDate(QStringView text)
 {
@@ -177,7 +170,7 @@ std::optional<QDate> parseDate(QStringView text)
 // one time per punch.
 std::optional<DateTimeValue> parseTimeText(QStringView text)
 {
-    text = withoutSpaces(text);
+    text = trimSpaces(text);
     qsizetype at = 0;
     int parts[3] = {0, 0, 0};
     int count = 0;
@@ -199,10 +192,10 @@ std::optional<DateTimeValue> parseTimeText(QStringView text)
 
 std::optional<DateTimeValue> parseDateTimeText(QStringView text)
 {
-    text = withoutSpaces(text);
+    text = trimSpaces(text);
     const qsizetype space = text.indexOf(u' ');
     const QStringView first = space < 0 ? text : text.first(space);
-    const QStringView rest = space < 0 ? QStringView() : withoutSpaces(text.sliced(space));
+    const QStringView rest = space < 0 ? QStringView() : trimSpaces(text.sliced(space));
     if (first.isEmpty() || rest.contains(u' '))
         return std::nullopt;
 

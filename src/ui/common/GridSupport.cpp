@@ -2,6 +2,8 @@
 
 #include "model/TextNumber.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -16,6 +18,24 @@ int columnAtTwips(int twips, std::span<const int> rightEdges)
             return int(column);
     }
     return int(rightEdges.size()) - 1;
+}
+
+void setUpGrid(QTableView& grid)
+{
+    grid.verticalHeader()->hide();
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setWordWrap(false); // patterns are long and have no spaces
+}
+
+QLabel* makeProblemLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lblProblem"));
+    label->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 0, 0); font-weight: bold; }"));
+    label->setWordWrap(true);
+    label->hide();
+    return label;
 }
 
 bool genericLess(const QString& a, const QString& b)

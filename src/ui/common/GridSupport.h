@@ -4,7 +4,10 @@
 
 #include <span>
 
+class QLabel;
+class QTableView;
 class QTableWidget;
+class QWidget;
 
 namespace vantrell {
 
@@ -24,6 +27,13 @@ int columnAtTwips(int twips, std::span<const int> rightEdges);
 // Generic ascending order: texts that read as numbers compare as numbers and
 // come before all others, which compare as text.
 bool genericLess(const QString& a, const QString& b);
+
+// A read-only grid of one-line rows without row headers, as every grid of
+// the program is.
+void setUpGrid(QTableView& grid);
+
+// A hidden label for problems the operator must see in a window, in red.
+QLabel* makeProblemLabel(QWidget* parent);
 
 // Sorts the table's rows by a column, keeping rows together; `caseless`
 // compares that column as text without regard to letter case.

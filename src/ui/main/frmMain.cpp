@@ -12,6 +12,7 @@
 #include "storage/PathRoutines.h"
 #include "storage/ProgramVersion.h"
 #include "storage/Settings.h"
+#include "ui/common/GridSupport.h"
 #include "ui/common/QtFileDialog.h"
 #include "ui/main/Beeper.h"
 #include "ui/main/ResultTableModel.h"
@@ -36,7 +37,6 @@ namespace vantrell {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int RetryIntervalMs = 10'000;
 constexpr int ColumnTwips[] = {600, 1500, 900, 1800};
 
@@ -156,18 +156,15 @@ void frmMain::buildPanel()
     m_grdResult->setObjectName(QStringLiteral("grdResult"));
     m_grdResult->setModel(m_results);
     connect(m_grdResult, &QTableView::doubleClicked, this, &frmMain::openResultRow);
-    m_grdResult->verticalHeader()->hide();
-    m_grdResult->verticalHeader()->setDefaultSectionSize(m_grdResult->fontMetrics().height() + 6);
+    setUpGrid(*m_grdResult);
     m_grdResult->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdResult->setWordWrap(false);
     m_grdResult->setStyleSheet(QStringLiteral(
         "QTableView { gridline-color: rgb(192, 192, 192);"
         " selection-background-color: rgb(224, 224, 224); selection-color: palette(text); }"
         "QHeaderView::section { background-color: rgb(192, 224, 192);"
         " border: 1px solid rgb(192, 192, 192); padding: 2px; }"));
     for (int column = 0; column < int(std::size(ColumnTwips)); ++column)
-        m_grdResult->setColumnWidth(column, ColumnTwips[column] / TwipsPerPixel);
+        m_grdResult->setColumnWidth(column, twipsToPixels(ColumnTwips[column]));
     m_grdResult->hide();
     layout->addWidget(m_grdResult, 3, 1);
 

@@ -30,10 +30,7 @@ QTableWidget* makeGrid(const QStringList& headers, std::span<const int> twips, Q
 {
     auto* grid = new QTableWidget(0, int(headers.size()), parent);
     grid->setHorizontalHeaderLabels(headers);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setWordWrap(false); // patterns are long and have no spaces
+    setUpGrid(*grid);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setStretchLastSection(false);
@@ -87,12 +84,7 @@ frmClass::frmClass(ProgramState& state, QWidget* parent) : QDialog(parent), m_st
     auto* cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
-    m_lblProblem = new QLabel(this);
-    m_lblProblem->setObjectName(QStringLiteral("lblProblem"));
-    m_lblProblem->setStyleSheet(
-        QStringLiteral("QLabel { color: rgb(200, 0, 0); font-weight: bold; }"));
-    m_lblProblem->setWordWrap(true);
-    m_lblProblem->hide();
+    m_lblProblem = makeProblemLabel(this);
 
     connect(m_cmdAdd, &QPushButton::clicked, this, &frmClass::add);
     connect(cmdDelete, &QPushButton::clicked, this, &frmClass::deleteClass);

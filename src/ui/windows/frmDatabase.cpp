@@ -34,10 +34,7 @@ frmDatabase::frmDatabase(const ProgramState& state, std::function<void()> refres
     m_grdMain->setObjectName(QStringLiteral("grdMain"));
     m_grdMain->setHorizontalHeaderLabels(
         {QStringLiteral("Ｅカード"), QStringLiteral("氏名"), QStringLiteral("所属"), QString()});
-    m_grdMain->verticalHeader()->hide();
-    m_grdMain->verticalHeader()->setDefaultSectionSize(m_grdMain->fontMetrics().height() + 6);
-    m_grdMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdMain->setWordWrap(false);
+    setUpGrid(*m_grdMain);
     m_grdMain->horizontalHeader()->setSectionsClickable(false);
     m_grdMain->horizontalHeader()->viewport()->installEventFilter(this);
     for (int column = 0; column < 4; ++column)

@@ -49,17 +49,9 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_grdEcard = new QTableWidget(this);
     m_grdEcard->setObjectName(QStringLiteral("grdEcard"));
-    m_grdEcard->verticalHeader()->hide();
-    m_grdEcard->verticalHeader()->setDefaultSectionSize(m_grdEcard->fontMetrics().height() + 6);
-    m_grdEcard->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdEcard->setWordWrap(false);
+    setUpGrid(*m_grdEcard);
     m_grdEcard->viewport()->installEventFilter(this);
-    m_lblProblem = new QLabel(this);
-    m_lblProblem->setObjectName(QStringLiteral("lblProblem"));
-    m_lblProblem->setStyleSheet(
-        QStringLiteral("QLabel { color: rgb(200, 0, 0); font-weight: bold; }"));
-    m_lblProblem->setWordWrap(true);
-    m_lblProblem->hide();
+    m_lblProblem = makeProblemLabel(this);
 
     for (QLineEdit* box : {m_txtRunnerName, m_txtClubName}) {
         box->installEventFilter(this);
