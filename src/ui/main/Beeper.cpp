@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QDataStream>
+#include <QDir>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QTemporaryFile>
@@ -48,7 +49,8 @@ ToneBeeper::ToneBeeper()
 {
     if (QMediaDevices::audioOutputs().isEmpty())
         return;
-    m_wave = std::make_unique<QTemporaryFile>(QStringLiteral("vantrell-beep-XXXXXX.wav"));
+    m_wave = std::make_unique<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("vantrell-beep-XXXXXX.wav")));
     if (!m_wave->open() || m_wave->write(toneWave(1760, 120)) < 0 || !m_wave->flush())
         return;
     m_tone = std::make_unique<QSoundEffect>();
