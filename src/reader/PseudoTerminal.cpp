@@ -1,7 +1,5 @@
 #include "reader/PseudoTerminal.h"
 
-#include <QElapsedTimer>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -49,18 +47,6 @@ bool PseudoTerminal::readerAttached() const
     // The controlling side sees a hang-up while nobody has the device open.
     pollfd fd{m_master, POLLOUT, 0};
     return m_master >= 0 && poll(&fd, 1, 0) >= 0 && !(fd.revents & POLLHUP);
-}
-
-bool PseudoTerminal::waitForReader(int timeoutMs) const
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!readerAttached()) {
-        if (m_master < 0 || timer.elapsed() >= timeoutMs)
-            return false;
-        usleep(10'000);
-    }
-    return true;
 }
 
 bool PseudoTerminal::write(QByteArrayView bytes)

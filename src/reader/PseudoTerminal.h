@@ -22,8 +22,6 @@ public:
 
     // Whether a reader holds the device open now.
     bool readerAttached() const;
-    // Waits up to timeoutMs for a reader to open the device.
-    bool waitForReader(int timeoutMs) const;
 
     // Writes all bytes; false (with errorString) when the line is gone.
     bool write(QByteArrayView bytes);
