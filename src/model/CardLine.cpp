@@ -1,31 +1,52 @@
 // The card-log line: formatting and parsing of clsEcardTagData::RuvuziFormat.
 #include "model/clsEcardTagData.h"
 #include "model/TextNumber.h"
-#include "storage/TextRoutines.h"
+#include "model/TextRoutines.h"
 
 #include <QVarLengthArray>
 
 namespace vantrell {
 
-QString clsEcardTagData::RuvuziFormat() const
+void clsEcardTagData::appendHeader(QString& line) const
 {
-    QString line;
-    line.reserve(64 + 14 * SlotCount);
-    line += formatYyMmDdHhNnSs(ReadTime);
-    line += u", Card No. (";
+    line += u" Card No. (";
     line += QString::number(EcardNo);
     line += u"), (";
     line += QString::number(ProductionYear);
     line += u",Week ";
     line += QString::number(ProductionWeek);
     line += u')';
-    for (int slot = 1; slot <= SlotCount && (slot == 1 || m_codes[slot - 1] != 0); ++slot) {
-        line += u", ";
-        line += QString::number(m_codes[slot - 1]);
-        line += u", ";
-        line += formatHhNnSs(m_times[slot - 1]);
-    }
+}
+
+void clsEcardTagData::appendPunch(QString& line, int slot) const
+{
+    line += u", ";
+    line += QString::number(m_codes[slot - 1]);
+    line += u", ";
+    line += formatHhNnSs(m_times[slot - 1]);
+}
+
+QString clsEcardTagData::RuvuziFormat() const
+{
+    QString line;
+    line.reserve(64 + 14 * SlotCount);
+    line += formatYyMmDdHhNnSs(ReadTime);
+    line += u',';
+    appendHeader(line);
+    for (int slot = 1; slot <= SlotCount && (slot == 1 || m_codes[slot - 1] != 0); ++slot)
+        appendPunch(line, slot);
     return line;
+}
+
+QString clsEcardTagData::IdentityKey() const
+{
+    QString key;
+    key.reserve(48 + 14 * SlotCount);
+    appendHeader(key);
+    const int slots = identitySlotCount(SlotCount, [this](int slot) { return m_codes[slot - 1]; });
+    for (int slot = 1; slot <= slots; ++slot)
+        appendPunch(key, slot);
+    return key;
 }
 
 namespace {
@@ -129,7 +150,7 @@ void clsEcardTagData::SetRuvuziFormat(QStringView line)
             m_times[slot - 1] = *time;
         failed = failed || !code || !time;
         if (slot == readingUnitPair)
-            takeReadingUnitPunch(readingUnitSlot(static_cast<int>(slot)));
+            takeReadingUnitPunch(static_cast<int>(slot));
     }
     m_valid = !failed;
 }

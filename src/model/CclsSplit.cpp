@@ -1,6 +1,6 @@
 #include "model/CclsSplit.h"
 
-#include "storage/TextRoutines.h"
+#include "model/TextRoutines.h"
 
 namespace vantrell {
 

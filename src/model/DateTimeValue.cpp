@@ -1,6 +1,6 @@
 #include "model/DateTimeValue.h"
 
-#include "storage/TextRoutines.h"
+#include "model/TextRoutines.h"
 
 #include <cmath>
 

@@ -58,24 +58,16 @@ void clsEcardTagData::reset()
     m_display.fill(QString());
     m_codes.fill(0);
     m_times.fill(0);
+    m_lowBattery = false;
 }
 
-int clsEcardTagData::readingUnitSlot(int lastPunchedSlot) const
+void clsEcardTagData::takeReadingUnitPunch(int lastPunchedSlot)
 {
-    // Cards keep stale 250 punches from earlier readings after the real one,
-    // so a trailing run of 250s starts with the reading unit's punch.
-    int slot = lastPunchedSlot;
-    if (m_codes[slot - 1] == ReadingUnitCode) {
-        while (slot > 1 && m_codes[slot - 2] == ReadingUnitCode)
-            --slot;
-    }
-    return slot;
-}
-
-void clsEcardTagData::takeReadingUnitPunch(int slot)
-{
-    ReadingUnitPosIndex = slot;
-    ActivateTime = ReadTime - wholeDays(ReadTime) - m_times[slot - 1];
+    const ReadingUnitPunch punch =
+        locateReadingUnitPunch(lastPunchedSlot, [this](int slot) { return m_codes[slot - 1]; });
+    m_lowBattery = punch.lowBattery;
+    ReadingUnitPosIndex = punch.slot;
+    ActivateTime = ReadTime - wholeDays(ReadTime) - m_times[punch.slot - 1];
 }
 
 void clsEcardTagData::ReadData(DateTimeValue tagReadTime, QByteArrayView frame)
@@ -104,7 +96,7 @@ void clsEcardTagData::ReadData(DateTimeValue tagReadTime, QByteArrayView frame)
             lastPunched = slot;
     }
     if (lastPunched > 0)
-        takeReadingUnitPunch(readingUnitSlot(lastPunched));
+        takeReadingUnitPunch(lastPunched);
 
     EmitSystem = bytesToText(frame.sliced(TextAreaOffset, TextAreaLength));
     for (int line = 0; line < DisplayLineCount; ++line)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DateTimeValue.h"
+#include "model/ReadingUnitPunch.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -18,8 +19,6 @@ public:
     static constexpr int SlotCount = 50;
     static constexpr int DisplayLineCount = 3;
     static constexpr qsizetype FrameSize = 217;
-    // The reading unit punches the card with this code.
-    static constexpr qint32 ReadingUnitCode = 250;
 
     qint32 EcardNo = 0;
     qint32 ProductionWeek = 0;
@@ -30,6 +29,14 @@ public:
     qint32 ReadingUnitPosIndex = 0;
 
     bool IsValid() const { return m_valid; }
+    // Low-battery marks follow the reading unit's punch: the card should be replaced.
+    bool LowBattery() const { return m_lowBattery; }
+
+    // What makes two readings the same card: number, production week and
+    // year, and the punches up to the reading unit's own, in card-line form
+    // (" Card No. (123456), (2005,Week 12), 31, 00:05:10, ..."). What the unit
+    // adds while the card lies on it does not count, nor the read time.
+    QString IdentityKey() const;
 
     // Indexes count from 1; others throw std::out_of_range.
     QString Display(int index) const;
@@ -48,9 +55,10 @@ public:
 
 private:
     void reset();
-    // The slot that holds the reading unit's punch, given the last punched slot.
-    int readingUnitSlot(int lastPunchedSlot) const;
-    void takeReadingUnitPunch(int slot);
+    // Takes the reading unit's punch from the slots up to the last punched one.
+    void takeReadingUnitPunch(int lastPunchedSlot);
+    void appendHeader(QString& line) const;
+    void appendPunch(QString& line, int slot) const;
     bool parseHeader(QStringView readTimeField, QStringView numberField, QStringView yearField,
                      QStringView weekField);
 
@@ -58,6 +66,7 @@ private:
     std::array<DateTimeValue, SlotCount> m_times{};
     std::array<QString, DisplayLineCount> m_display;
     bool m_valid = false;
+    bool m_lowBattery = false;
 };
 
 } // namespace vantrell

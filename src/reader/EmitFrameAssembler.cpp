@@ -2,7 +2,35 @@
 
 #include "reader/EmitFrame.h"
 
+#include <algorithm>
+
 namespace vantrell {
+
+namespace {
+
+constexpr int SlotsOffset = 10;
+
+// Whether two frames are readings of the same card with the same punches up
+// to the reading unit's own (clsEcardTagData::IdentityKey): a unit counts the
+// last slot on while the card lies on it, so later slots may differ.
+template <typename Frame> bool sameCard(const Frame& a, const Frame& b)
+{
+    constexpr int HeaderBytes[] = {2, 3, 4, 6, 7}; // number, week, year
+    if (!std::all_of(std::begin(HeaderBytes), std::end(HeaderBytes),
+                     [&](int offset) { return a[offset] == b[offset]; }))
+        return false;
+    const auto slotsOf = [](const Frame& frame) {
+        return identitySlotCount(clsEcardTagData::SlotCount, [&frame](int slot) {
+            return qint32(frame[SlotsOffset + 3 * (slot - 1)]);
+        });
+    };
+    const int slots = slotsOf(a);
+    return slots == slotsOf(b) &&
+           std::equal(a.begin() + SlotsOffset, a.begin() + SlotsOffset + 3 * slots,
+                      b.begin() + SlotsOffset);
+}
+
+} // namespace
 
 EmitFrameAssembler::EmitFrameAssembler(Clock clock) : m_clock(std::move(clock)) {}
 
@@ -75,13 +103,18 @@ void EmitFrameAssembler::collect(quint8 byte)
 
 void EmitFrameAssembler::frameComplete()
 {
-    if (m_frame != m_previous) {
+    // A card counts once two frames in a row agree on it; then it is not
+    // delivered again until another card was, whatever the unit counts on.
+    if (!m_hasPrevious || !sameCard(m_frame, m_previous)) {
         m_previous = m_frame;
+        m_hasPrevious = true;
         return;
     }
-    if (m_frame == m_delivered)
+    m_previous = m_frame;
+    if (m_hasDelivered && sameCard(m_frame, m_delivered))
         return;
     m_delivered = m_frame;
+    m_hasDelivered = true;
 
     const QByteArrayView frame(m_frame.data(), FrameSize);
     const qint32 number = m_frame[2] + 256 * m_frame[3] + 65536 * m_frame[4];

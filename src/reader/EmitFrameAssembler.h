@@ -11,9 +11,10 @@
 namespace vantrell {
 
 // Finds the reading unit's card frames in the bytes from the serial line,
-// checks them and suppresses repeats: a frame counts once the same 217 bytes
-// have arrived twice in a row, and the same card is not delivered again until
-// another one was. Pure code: no I/O, and no allocation per byte. The state
+// checks them and suppresses repeats: a card counts once two frames in a row
+// agree on it (its identity: number, production date and the punches up to the
+// reading unit's), and the same card is not delivered again until another one
+// was. Pure code: no I/O, and no allocation per byte. The state
 // survives disconnects, so a frame cut by a reconnect is continued.
 class EmitFrameAssembler
 {
@@ -52,7 +53,9 @@ private:
     bool m_collecting = false;
     quint32 m_runningSum = 0;
     Frame m_previous{};
+    bool m_hasPrevious = false;
     Frame m_delivered{};
+    bool m_hasDelivered = false;
     qint32 m_announcedNumber = 0;
     DateTimeValue m_cardStartTime = 0;
 };

@@ -1,15 +1,14 @@
 #include "reader/ctlEcard250Reader.h"
 
 #include "reader/SerialPortNames.h"
+#include "reader/SystemSerialDevices.h"
 #include "storage/Registry.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSerialPortInfo>
 #include <QTimer>
 
 namespace vantrell {
@@ -30,19 +29,13 @@ constexpr int ReconnectIntervalMs = 1000;
 
 const QString LostText = QStringLiteral("× 接続が切れました");
 
-QStringList systemSerialDevices()
-{
-    QStringList devices;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        devices.append(info.systemLocation());
-    return orderSerialDevices(devices);
-}
-
 } // namespace
 
-ctlEcard250Reader::ctlEcard250Reader(QWidget* parent)
-    : QWidget(parent), m_comEcard(new QSerialPort(this))
+ctlEcard250Reader::ctlEcard250Reader(QWidget* parent, std::unique_ptr<SerialDeviceCatalog> devices)
+    : QWidget(parent), m_comEcard(new QSerialPort(this)), m_devices(std::move(devices))
 {
+    if (!m_devices)
+        m_devices = std::make_unique<SystemSerialDevices>();
     buildStrip();
     m_assembler.setHandlers(
         [this](qint32 number) { Q_EMIT Reading(number); },
@@ -134,9 +127,17 @@ void ctlEcard250Reader::setBackColor(const QColor& color)
     RegWriteString(SavedPropertiesKey, QStringLiteral("BackColor"), color.name());
 }
 
-QString ctlEcard250Reader::deviceForPort(int port)
+QStringList ctlEcard250Reader::orderedLocations(const QList<SerialDevice>& devices) const
 {
-    return serialDeviceForPort(port, systemSerialDevices());
+    QStringList locations;
+    for (const SerialDevice& device : devices)
+        locations.append(device.location);
+    return orderSerialDevices(locations);
+}
+
+QString ctlEcard250Reader::deviceForPort(int port) const
+{
+    return serialDeviceForPort(port, orderedLocations(m_devices->devices()));
 }
 
 void ctlEcard250Reader::onPortPicked(int index)
@@ -155,7 +156,11 @@ void ctlEcard250Reader::Connect()
     showStatus(QStringLiteral("\u3000 接続中です ..."), Grey);
     m_lblInfo->repaint();
 
-    const QString device = deviceForPort(ComPort());
+    openDevice(deviceForPort(ComPort()));
+}
+
+void ctlEcard250Reader::openDevice(const QString& device)
+{
     m_comEcard->setPortName(device);
     m_comEcard->setBaudRate(QSerialPort::Baud9600);
     m_comEcard->setParity(QSerialPort::NoParity);
@@ -173,6 +178,11 @@ void ctlEcard250Reader::Connect()
         return;
     }
 
+    m_device = serialDeviceAt(device);
+    for (const SerialDevice& listed : m_devices->devices()) {
+        if (listed.location == device)
+            m_device = listed;
+    }
     m_cboComPort->setEnabled(false);
     m_cmdMode->setText(QStringLiteral("切断"));
     showStatus(QStringLiteral("○ 接続しました (%1)").arg(device), Blue, device);
@@ -227,19 +237,28 @@ void ctlEcard250Reader::onPortError(QSerialPort::SerialPortError error)
     const QString reason =
         QStringLiteral("%1: %2").arg(m_comEcard->portName(), m_comEcard->errorString());
     closePort();
-    showStatus(LostText, Red, reason);
+    showStatus(waitingText(), Red, reason);
     m_reconnect->start();
+}
+
+QString ctlEcard250Reader::waitingText() const
+{
+    return QStringLiteral("%1 (%2)").arg(LostText, m_device.label);
 }
 
 void ctlEcard250Reader::tryReconnect()
 {
-    const QString device = deviceForPort(ComPort());
-    if (device.isEmpty() || !QFileInfo::exists(device))
+    // Only the device that went away: another one may have its port number
+    // now (an on-board port when the USB adapter is pulled).
+    const QString device = locateSerialDevice(m_device, m_devices->devices());
+    if (device.isEmpty())
         return;
     const QString reason = m_lblInfo->toolTip();
-    Connect();
+    const SerialDevice awaited = m_device;
+    openDevice(device);
     if (!m_connected) {
-        showStatus(LostText, Red, reason);
+        m_device = awaited;
+        showStatus(waitingText(), Red, reason);
         m_reconnect->start();
     }
 }
@@ -255,7 +274,7 @@ void ctlEcard250Reader::showStatus(const QString& text, const QColor& color, con
 
 void ctlEcard250Reader::refreshPortTooltips()
 {
-    const QStringList devices = systemSerialDevices();
+    const QStringList devices = orderedLocations(m_devices->devices());
     for (int port = 1; port <= SerialPortCount; ++port) {
         const QString device = serialDeviceForPort(port, devices);
         m_cboComPort->setItemData(

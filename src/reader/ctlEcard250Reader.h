@@ -2,6 +2,7 @@
 
 #include "model/clsEcardTagData.h"
 #include "reader/EmitFrameAssembler.h"
+#include "reader/SerialDevice.h"
 
 #include <QColor>
 #include <QSerialPort>
@@ -24,12 +25,15 @@ class ctlEcard250Reader : public QWidget
     Q_OBJECT
 
 public:
-    explicit ctlEcard250Reader(QWidget* parent = nullptr);
+    // The system's serial devices unless a catalog is given.
+    explicit ctlEcard250Reader(QWidget* parent = nullptr,
+                               std::unique_ptr<SerialDeviceCatalog> devices = {});
 
     bool IsConnected() const { return m_connected; }
     void Connect();
     void DisConnect();
-    // After the device went away, whether the strip is waiting for it to come back.
+    // After the device went away, whether the strip is waiting for it to come
+    // back; it takes up only that device again, wherever it turns up.
     bool IsWaitingForDevice() const;
 
     // Port 1 to 15; 0 when no port is selected. Setting 1 to 15 selects it
@@ -41,7 +45,7 @@ public:
     void setBackColor(const QColor& color);
 
     // The device that port n stands for now; empty when there is none.
-    static QString deviceForPort(int port);
+    QString deviceForPort(int port) const;
 
 Q_SIGNALS:
     // The user picked another port.
@@ -58,8 +62,11 @@ private:
     void onPortPicked(int index);
     void onReadyRead();
     void onPortError(QSerialPort::SerialPortError error);
+    void openDevice(const QString& location);
     void closePort();
     void tryReconnect();
+    QString waitingText() const;
+    QStringList orderedLocations(const QList<SerialDevice>& devices) const;
     void showStatus(const QString& text, const QColor& color, const QString& detail = {});
     void refreshPortTooltips();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +76,9 @@ private:
     QLabel* m_lblInfo = nullptr;
     QSerialPort* m_comEcard = nullptr;
     QTimer* m_reconnect = nullptr;
+    std::unique_ptr<SerialDeviceCatalog> m_devices;
+    // The device open now, or the one that went away and is waited for.
+    SerialDevice m_device;
     EmitFrameAssembler m_assembler;
     QColor m_backColor;
     bool m_connected = false;

@@ -7,10 +7,10 @@ namespace vantrell {
 
 inline const QString CardLogFileName = QStringLiteral("Ecard.txt");
 
-// A card's key in the card log: the line after its first comma (the whole
-// line without one), without the ";" that ends a stored line. Cards read
-// again with the same punches (a different read time) get the same key,
-// whether the line came from the file or from the reader.
+// The key of a line that is not a card in the card log (valid cards are keyed
+// by their IdentityKey), and the line's punches as written: the line after its
+// first comma (the whole line without one), without the ";" that ends a
+// stored line.
 QString cardLogKey(QStringView line);
 
 } // namespace vantrell

@@ -3,11 +3,11 @@
 #include "model/CclsSplit.h"
 #include "model/ClassChooser.h"
 #include "model/TextNumber.h"
+#include "model/TextRoutines.h"
 #include "storage/CardLog.h"
 #include "storage/NameList.h"
 #include "storage/PathRoutines.h"
 #include "storage/TextFile.h"
-#include "storage/TextRoutines.h"
 
 #include <QFileInfo>
 
@@ -126,7 +126,9 @@ private:
     std::thread m_reader;
 };
 
-// Keys every parsed card into the card log; each new, valid card becomes a runner.
+// Keys every parsed card into the card log; each new, valid card becomes a
+// runner. A later reading of the same card is dropped, and listed when its
+// line differs (a unit that counted on while the card lay on it).
 void addCardLog(ProgramState& state, const CardLogParse& parse, LoadReport& report)
 {
     report.errors.append(parse.report().errors);
@@ -137,10 +139,19 @@ void addCardLog(ProgramState& state, const CardLogParse& parse, LoadReport& repo
         const auto& card = parse.card(i);
         if (!card)
             continue; // an empty line
-        if (!state.CardLog->Add(cardLogKey(lines.at(i)), card))
-            continue; // the same card read again
         if (!card->IsValid()) {
-            report.warn(parse.path(), int(i + 1), QStringLiteral("not a card line; skipped"));
+            if (state.CardLog->Add(cardLogKey(lines.at(i)), card))
+                report.warn(parse.path(), int(i + 1), QStringLiteral("not a card line; skipped"));
+            continue;
+        }
+        const QString key = card->IdentityKey();
+        if (!state.CardLog->Add(key, card)) {
+            const auto& first = *state.CardLog->Find(key);
+            if (cardLogKey(first->RuvuziFormat()) != cardLogKey(lines.at(i)))
+                report.warn(parse.path(), int(i + 1),
+                            QStringLiteral("card %1 was read before with the same punches; "
+                                           "the first reading is kept")
+                                .arg(card->EcardNo));
             continue;
         }
         auto runner = std::make_shared<clsRunnerData>();

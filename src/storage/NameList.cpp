@@ -1,10 +1,10 @@
 #include "storage/NameList.h"
 
 #include "model/TextNumber.h"
+#include "model/TextRoutines.h"
 #include "storage/Collections.h"
 #include "storage/PathRoutines.h"
 #include "storage/TextFile.h"
-#include "storage/TextRoutines.h"
 
 #include <QVarLengthArray>
 

@@ -178,4 +178,43 @@ TEST(CardLine, RealCardKeepsItsStale250sButNotAsTheUnitPunch)
     EXPECT_EQ(back.RuvuziFormat(), line);
 }
 
+TEST(CardLine, IdentityEndsAtTheReadingUnitsPunch)
+{
+    const QString head = QStringLiteral("06/12/06 10:20:30, Card No. (206853), (2012,Week 8)");
+    const QString identity = QStringLiteral(" Card No. (206853), (2012,Week 8), 0, 00:00:00, 101, "
+                                            "00:08:55, 250, 00:58:47");
+    const QString punches = QStringLiteral(", 0, 00:00:00, 101, 00:08:55, 250, 00:58:47");
+    struct Case
+    {
+        QString after;
+        QString identity;
+        bool lowBattery = false;
+    };
+    const Case cases[] = {
+        {QString(), identity},
+        // What a unit adds while the card lies on it.
+        {QStringLiteral(", 250, 00:06:08"), identity},
+        {QStringLiteral(", 250, 03:13:50, 250, 00:06:09"), identity},
+        {QStringLiteral(", 99, 00:58:48"), identity, true},
+        // A further control is a new reading.
+        {QStringLiteral(", 31, 01:00:00, 250, 01:01:00"),
+         QStringLiteral(" Card No. (206853), (2012,Week 8), 0, 00:00:00, 101, 00:08:55, 250, "
+                        "00:58:47, 31, 01:00:00, 250, 01:01:00")},
+    };
+    for (const Case& c : cases) {
+        const clsEcardTagData card = parsed(head + punches + c.after);
+        ASSERT_TRUE(card.IsValid()) << c.after.toStdString();
+        EXPECT_EQ(card.IdentityKey(), c.identity) << c.after.toStdString();
+        EXPECT_EQ(card.LowBattery(), c.lowBattery);
+        EXPECT_EQ(card.ReadingUnitPosIndex, 3 + (c.identity != identity ? 2 : 0));
+    }
+    // The same reading keeps its identity through its card line, gaps included.
+    for (const auto& punchList :
+         {std::vector<EmitPunch>{{31, 60}, {45, 120}, {0, 0}, {250, 200}},
+          std::vector<EmitPunch>{{31, 60}, {250, 120}, {99, 121}}, std::vector<EmitPunch>{}}) {
+        const clsEcardTagData card = cardFromFrame(punchList);
+        EXPECT_EQ(parsed(card.RuvuziFormat()).IdentityKey(), card.IdentityKey());
+    }
+}
+
 } // namespace

@@ -76,6 +76,7 @@ TEST(EcardFrame, ReadingUnitPunchIsTheLastPunchedSlot)
     {
         std::vector<quint8> codes;
         int readingUnitSlot;
+        bool lowBattery = false;
     };
     const Case cases[] = {
         {{31, 45, 0, 250}, 4},       // an empty slot does not end the scan
@@ -87,10 +88,17 @@ TEST(EcardFrame, ReadingUnitPunchIsTheLastPunchedSlot)
         {{250, 31, 250}, 3},
         {std::vector<quint8>(50, 31), 50},
         {std::vector<quint8>(50, 250), 1},
+        // Low-battery marks after the unit's punch.
+        {{31, 250, 99}, 2, true},
+        {{31, 250, 250, 99, 99}, 2, true},
+        {{31, 99, 250, 99}, 3, true}, // a control 99 before the unit's punch stays a control
+        {{99, 99}, 2},
+        {{31, 99, 250}, 3},
     };
     for (const Case& c : cases) {
         const clsEcardTagData card = decode(cardWithCodes(c.codes));
         EXPECT_EQ(card.ReadingUnitPosIndex, c.readingUnitSlot);
+        EXPECT_EQ(card.LowBattery(), c.lowBattery);
         const int slot = c.readingUnitSlot;
         EXPECT_NEAR(card.ActivateTime, secondsToDateTime(8 * 3600) - card.ControlTime(slot),
                     Millisecond);

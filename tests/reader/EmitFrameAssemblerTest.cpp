@@ -1,5 +1,6 @@
 #include "reader/EmitFrameAssembler.h"
 #include "reader/EmitFrame.h"
+#include "support/EmitCaptures.h"
 #include "support/QtPrinters.h"
 #include "support/TestData.h"
 
@@ -179,6 +180,32 @@ TEST_F(EmitFrameAssemblerTest, RealCapturesSentTwiceGiveTheirCards)
     m_events.clear();
     m_assembler.feed(partial + partial);
     EXPECT_EQ(m_cards.size(), 2u);
+}
+
+TEST_F(EmitFrameAssemblerTest, CardLeftOnTheUnitIsDeliveredOnceWhileItsLastSlotCountsOn)
+{
+    using test::capturedCard206853;
+    QByteArray lying;
+    for (const auto& [seconds, copies] : {std::pair{368, 4}, {369, 4}, {370, 3}})
+        lying += capturedCard206853(quint16(seconds)).repeated(copies);
+    m_assembler.feed(lying);
+    EXPECT_EQ(m_events, (Events{"Reading 206853", "ReadTag 206853"}));
+
+    // Frames of one card that differ only after the unit's punch make a pair.
+    m_events.clear();
+    const QByteArray other = wireFrame(1001);
+    m_assembler.feed(other + other + capturedCard206853(400) + capturedCard206853(401));
+    EXPECT_EQ(m_events,
+              (Events{"Reading 1001", "ReadTag 1001", "Reading 206853", "ReadTag 206853"}));
+
+    // One more control before the unit's punch is a new reading.
+    m_events.clear();
+    const QByteArray more = capturedCard206853(402, {{31, 3500}});
+    m_assembler.feed(more + more);
+    EXPECT_EQ(m_events, Events{"ReadTag 206853"});
+    ASSERT_EQ(m_cards.size(), 4u);
+    EXPECT_EQ(m_cards[3]->ControlNum(11), 31);
+    EXPECT_EQ(m_cards[3]->ReadTime, m_cards[2]->ReadTime);
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST_F(ReaderTest, ReadsCardsOverARealLineAndSurvivesAHangUp)
     unit->close();
     ASSERT_TRUE(disconnected.wait(3000));
     EXPECT_FALSE(m_reader->IsConnected());
-    EXPECT_EQ(status(), u"× 接続が切れました");
+    EXPECT_EQ(status(), QStringLiteral("× 接続が切れました (%1)").arg(unit->slavePath()));
     EXPECT_EQ(child<QPushButton>(u"cmdMode")->text(), u"接続");
     EXPECT_TRUE(child<QComboBox>(u"cboComPort")->isEnabled());
 
@@ -203,10 +203,10 @@ TEST_F(ReaderTest, ReconnectsByItselfWhenTheDeviceComesBack)
     for (int waited = 0; m_reader->IsConnected() && waited < 3000; waited += 20)
         QTest::qWait(20);
     EXPECT_TRUE(m_reader->IsWaitingForDevice());
-    EXPECT_EQ(status(), u"× 接続が切れました");
+    EXPECT_EQ(status(), QStringLiteral("× 接続が切れました (%1)").arg(link));
     QTest::qWait(1200); // nothing to connect to yet
     EXPECT_FALSE(m_reader->IsConnected());
-    EXPECT_EQ(status(), u"× 接続が切れました");
+    EXPECT_EQ(status(), QStringLiteral("× 接続が切れました (%1)").arg(link));
 
     unit = std::make_unique<PseudoTerminal>();
     ASSERT_TRUE(QFile::link(unit->slavePath(), link));
@@ -223,6 +223,110 @@ TEST_F(ReaderTest, ReconnectsByItselfWhenTheDeviceComesBack)
         QTest::qWait(20);
     m_reader->DisConnect();
     EXPECT_FALSE(m_reader->IsWaitingForDevice());
+}
+
+// The system's device list as the test sets it; the locations are real
+// pseudo-terminals, so the reader opens and reads them.
+class ScriptedSerialDevices : public SerialDeviceCatalog
+{
+public:
+    explicit ScriptedSerialDevices(std::shared_ptr<QList<SerialDevice>> listed)
+        : m_listed(std::move(listed))
+    {}
+    QList<SerialDevice> devices() const override { return *m_listed; }
+
+private:
+    std::shared_ptr<QList<SerialDevice>> m_listed;
+};
+
+TEST_F(ReaderTest, WaitsForItsOwnDeviceNotForItsPortNumber)
+{
+    RegWriteString(PortsKeyPath, QStringLiteral("COM1"), QString());
+    const auto devices = std::make_shared<QList<SerialDevice>>();
+    QList<SerialDevice>& listed = *devices;
+    m_reader = std::make_unique<ctlEcard250Reader>(
+        nullptr, std::make_unique<ScriptedSerialDevices>(devices));
+    const auto adapter = [](const PseudoTerminal& unit) {
+        return identifySerialDevice({unit.slavePath(),
+                                     QStringLiteral("A50285BI"),
+                                     0x0403,
+                                     0x6001,
+                                     QStringLiteral("FT232R USB UART"),
+                                     {},
+                                     {}});
+    };
+    auto unit = std::make_unique<PseudoTerminal>();
+    listed = {adapter(*unit)};
+    QSignalSpy cards(m_reader.get(), &ctlEcard250Reader::ReadTag);
+    m_reader->Connect();
+    ASSERT_TRUE(m_reader->IsConnected());
+
+    // Pulled: the on-board port becomes port 1, and is not taken for it.
+    PseudoTerminal onBoard;
+    unit->close();
+    listed = {serialDeviceAt(onBoard.slavePath())};
+    for (int waited = 0; m_reader->IsConnected() && waited < 3000; waited += 20)
+        QTest::qWait(20);
+    ASSERT_TRUE(m_reader->IsWaitingForDevice());
+    EXPECT_EQ(m_reader->deviceForPort(1), onBoard.slavePath());
+    QTest::qWait(1300);
+    EXPECT_FALSE(m_reader->IsConnected());
+    EXPECT_EQ(status(), u"× 接続が切れました (FT232R USB UART A50285BI)");
+
+    // Back under another name: the same adapter, so it is taken up again.
+    unit = std::make_unique<PseudoTerminal>();
+    listed = {serialDeviceAt(onBoard.slavePath()), adapter(*unit)};
+    for (int waited = 0; !m_reader->IsConnected() && waited < 3000; waited += 20)
+        QTest::qWait(20);
+    ASSERT_TRUE(m_reader->IsConnected());
+    EXPECT_EQ(status(), QStringLiteral("○ 接続しました (%1)").arg(unit->slavePath()));
+    const QByteArray b = wireFrame(5004);
+    ASSERT_TRUE(unit->write(b + b));
+    ASSERT_TRUE(cards.wait(3000));
+}
+
+TEST(SerialDeviceTest, IdentityPrefersWhatSurvivesReplugging)
+{
+    struct Case
+    {
+        SerialDeviceFacts facts;
+        QString identity;
+        QString label;
+    };
+    const QString usb0 = QStringLiteral("/dev/ttyUSB0");
+    const Case cases[] = {
+        {{usb0, QStringLiteral("A1"), 0x0403, 0x6001, QStringLiteral("FT232R"),
+          QStringLiteral("pci-0000:00:14.0-usb-0:2:1.0-port0"), QStringLiteral("usb-FTDI_A1")},
+         QStringLiteral("usb:0403:6001:A1"),
+         QStringLiteral("FT232R A1")},
+        {{usb0,
+          {},
+          0x1a86,
+          0x7523,
+          QStringLiteral("USB Serial"),
+          QStringLiteral("pci-0000:00:14.0-usb-0:3:1.0-port0"),
+          QStringLiteral("usb-1a86_USB")},
+         QStringLiteral("by-path:pci-0000:00:14.0-usb-0:3:1.0-port0"),
+         QStringLiteral("USB Serial (pci-0000:00:14.0-usb-0:3:1.0-port0)")},
+        {{usb0, {}, 0, 0, {}, {}, QStringLiteral("usb-1a86_USB")},
+         QStringLiteral("by-id:usb-1a86_USB"),
+         QStringLiteral("usb-1a86_USB")},
+        {{QStringLiteral("/dev/ttyS0"), {}, 0, 0, {}, {}, {}},
+         QStringLiteral("path:/dev/ttyS0"),
+         QStringLiteral("/dev/ttyS0")},
+    };
+    for (const Case& c : cases) {
+        const SerialDevice device = identifySerialDevice(c.facts);
+        EXPECT_EQ(device.location, c.facts.location);
+        EXPECT_EQ(device.identity, c.identity);
+        EXPECT_EQ(device.label, c.label);
+    }
+
+    QTemporaryDir links;
+    PseudoTerminal unit;
+    ASSERT_TRUE(QFile::link(unit.slavePath(), links.filePath(QStringLiteral("usb-FTDI_A1"))));
+    EXPECT_EQ(serialLinkTo(unit.slavePath(), links.path()), u"usb-FTDI_A1");
+    EXPECT_EQ(serialLinkTo(QStringLiteral("/dev/null"), links.path()), u"");
 }
 
 TEST_F(ReaderTest, RealCapturesSentTwiceGiveTheirCards)

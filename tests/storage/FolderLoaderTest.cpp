@@ -64,6 +64,27 @@ TEST_F(FolderLoaderTest, CardReadTwiceGivesOneRunner)
     EXPECT_EQ(nameOf(654321), u"[654321]");
 }
 
+TEST_F(FolderLoaderTest, NearCopiesOfACardCollapseIntoTheFirstWithAWarning)
+{
+    // A unit counted on after its punch (250 at 00:50:00) while the card lay on it.
+    const QByteArray lying = "06/12/06 10:20:30, Card No. (7), (2005,Week 12), 31, 00:05:10, "
+                             "250, 00:50:00, 250, 00:06:08";
+    QByteArray counted = lying;
+    counted.replace("00:06:08", "00:06:09");
+    QByteArray lowBattery = lying;
+    lowBattery.replace(", 250, 00:06:08", ", 99, 00:50:01");
+    m_data.write(QStringLiteral("Ecard.txt"), lying + ";\r\n" + CardB + ";\r\n" + counted +
+                                                  ";\r\n" + lowBattery + ";\r\n" + lying + ";\r\n");
+    const LoadReport report = load();
+    ASSERT_EQ(report.warnings.size(), 2);
+    EXPECT_EQ(report.warnings[0].line, 3);
+    EXPECT_EQ(report.warnings[1].line, 4);
+    EXPECT_TRUE(report.warnings[0].file.endsWith(u"Ecard.txt"));
+    EXPECT_TRUE(report.warnings[0].text().contains(u"card 7"));
+    ASSERT_EQ(m_state.Runners.size(), 2);
+    EXPECT_EQ(m_state.Runners[0]->TagData()->RuvuziFormat(), QString::fromLatin1(lying));
+}
+
 TEST_F(FolderLoaderTest, StoredAndNewlyReadLinesShareTheirKey)
 {
     EXPECT_EQ(cardLogKey(QString::fromLatin1(CardA + ";")),

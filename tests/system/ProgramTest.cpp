@@ -1,6 +1,7 @@
 // The real program, headless, fed by the reading-unit simulator through a
 // pseudo-terminal: bursts, an unplugged unit, an unwritable folder and a
 // killed program. A card that was read is never lost.
+#include "support/EmitCaptures.h"
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 
@@ -149,6 +150,21 @@ TEST_F(ProgramTest, UnitUnpluggedMidFrameAndPluggedBack)
     EXPECT_EQ(m_program.state(), QProcess::Running);
     again.kill();
     again.waitForFinished();
+}
+
+TEST_F(ProgramTest, CardLeftOnTheUnitIsLoggedAndRankedOnce)
+{
+    // As a real unit sends it: the last slot counts on while the card lies there.
+    QByteArray lying;
+    for (const auto& [seconds, copies] : {std::pair{368, 4}, {369, 4}, {370, 3}})
+        lying += vantrell::test::capturedCard206853(quint16(seconds)).repeated(copies);
+    m_root.write(QStringLiteral("lying.bin"), lying);
+    startUnit(m_simulator, {QStringLiteral("--capture"), m_root.file(QStringLiteral("lying.bin")),
+                            QStringLiteral("--linger"), QStringLiteral("1")});
+    startProgram();
+    ASSERT_TRUE(m_simulator.waitForFinished(15000));
+    EXPECT_EQ(loggedCards(), QStringList{QStringLiteral("206853")});
+    EXPECT_EQ(resultRows().size(), 1);
 }
 
 TEST_F(ProgramTest, UnwritableFolderLosesNoCard)

@@ -139,7 +139,18 @@ void frmMain::buildPanel()
         "QLabel { color: white; background: rgb(200, 0, 0); font-weight: bold; padding: 4px; }"));
     m_lblUnsaved->setWordWrap(true);
     m_lblUnsaved->hide();
-    layout->addWidget(m_lblUnsaved, 1, 1);
+    m_lblLowBattery = new QLabel(m_picture1);
+    m_lblLowBattery->setObjectName(QStringLiteral("lblLowBattery"));
+    m_lblLowBattery->setStyleSheet(QStringLiteral(
+        "QLabel { color: black; background: rgb(255, 200, 0); font-weight: bold; padding: 4px; }"));
+    m_lblLowBattery->setWordWrap(true);
+    m_lblLowBattery->setToolTip(QStringLiteral("クリックで閉じます"));
+    m_lblLowBattery->installEventFilter(this);
+    m_lblLowBattery->hide();
+    auto* notices = new QVBoxLayout;
+    notices->addWidget(m_lblUnsaved);
+    notices->addWidget(m_lblLowBattery);
+    layout->addLayout(notices, 1, 1);
 
     auto* selector = new QHBoxLayout;
     selector->addWidget(caption(QStringLiteral("成績"), m_picture1));
@@ -218,6 +229,8 @@ void frmMain::SelectFolder(const QString& path)
     report.warnings.append(loaded.warnings);
     report.errors.append(loaded.errors);
     fileHeldCards();
+    resolveLastRunner();
+    showLastCard();
 
     RefreshClass();
     RefreshView();
@@ -295,17 +308,54 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
         RefreshView();
     }
 
-    m_lblTagInfo->setText(u'(' + runner->EcardNo() + QStringLiteral(")   ") + runner->RunnerName() +
-                          QStringLiteral("   ") + runner->ClassName() + QStringLiteral("    ") +
-                          runner->Result());
+    showLastCard();
+    if (card->LowBattery())
+        noteLowBattery(*runner);
     m_lblTags->setText(QString::number(m_state.Runners.size()));
+}
+
+namespace {
+
+QString cardSummary(const clsRunnerData& runner)
+{
+    return u'(' + runner.EcardNo() + QStringLiteral(")   ") + runner.RunnerName() +
+           QStringLiteral("   ") + runner.ClassName() + QStringLiteral("    ") + runner.Result();
+}
+
+} // namespace
+
+void frmMain::showLastCard()
+{
+    m_lblTagInfo->setText(m_lastRunner ? cardSummary(*m_lastRunner) : QString());
+}
+
+void frmMain::noteLowBattery(const clsRunnerData& runner)
+{
+    // Stays until the operator has seen it: the runner is to be told.
+    m_lowBatteryCards.append(cardSummary(runner));
+    m_lblLowBattery->setText(
+        QStringLiteral("電池残量が少ないカードです（交換をお勧めください）\n") +
+        m_lowBatteryCards.join(u'\n'));
+    m_lblLowBattery->show();
+}
+
+void frmMain::resolveLastRunner()
+{
+    if (!m_lastRunner)
+        return;
+    const auto* filed = m_state.CardLog->Find(m_lastRunner->TagData()->IdentityKey());
+    const auto runner = filed ? std::find_if(m_state.Runners.cbegin(), m_state.Runners.cend(),
+                                             [&](const auto& r) { return r->TagData() == *filed; })
+                              : m_state.Runners.cend();
+    // A card of another event is not this event's last card.
+    m_lastRunner = runner == m_state.Runners.cend() ? nullptr : *runner;
 }
 
 bool frmMain::fileCard(const std::shared_ptr<clsRunnerData>& runner)
 {
     const auto& card = runner->TagData();
     const QString line = card->RuvuziFormat();
-    if (!card->IsValid() || !m_state.CardLog->Add(cardLogKey(line), card))
+    if (!card->IsValid() || !m_state.CardLog->Add(card->IdentityKey(), card))
         return false; // read before with the same punches
     m_cardLog.append(m_state.DataFolder + CardLogFileName, line + u';');
     showUnsavedCards();
@@ -318,8 +368,6 @@ void frmMain::fileHeldCards()
     for (const auto& card : m_heldCards) {
         auto runner = std::make_shared<clsRunnerData>();
         runner->SetTagData(card, m_state.NameIndex);
-        if (m_lastRunner && m_lastRunner->TagData() == card)
-            m_lastRunner = runner;
         fileCard(runner);
     }
     m_heldCards.clear();
@@ -382,6 +430,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_lblTagInfo && event->type() == QEvent::MouseButtonDblClick && m_lastRunner)
         showEcardInfo(m_lastRunner);
+    if (watched == m_lblLowBattery && event->type() == QEvent::MouseButtonPress) {
+        m_lowBatteryCards.clear();
+        m_lblLowBattery->hide();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -71,6 +71,10 @@ private:
     // Logs and files a new card; false for a repeat.
     bool fileCard(const std::shared_ptr<clsRunnerData>& runner);
     void fileHeldCards();
+    // After a load: the last card's runner as filed in this folder, if it is there.
+    void resolveLastRunner();
+    void showLastCard();
+    void noteLowBattery(const clsRunnerData& runner);
     void onComPortChanged(int port);
     void editClasses();
     void exportLaps();
@@ -100,6 +104,9 @@ private:
     QListWidget* m_lstDatabase = nullptr;
     QLabel* m_lblTagInfo = nullptr;
     QLabel* m_lblUnsaved = nullptr;
+    QLabel* m_lblLowBattery = nullptr;
+    // Summaries of the low-battery cards the operator has not dismissed yet.
+    QStringList m_lowBatteryCards;
     QComboBox* m_cboClass = nullptr;
     QTableView* m_grdResult = nullptr;
     ResultTableModel* m_results = nullptr;

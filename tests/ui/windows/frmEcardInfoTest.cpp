@@ -61,7 +61,8 @@ TEST_F(EcardInfoTest, MarksWhichControlEachPunchMatches)
     EXPECT_EQ(grid().columnWidth(0), 40);
     EXPECT_EQ(grid().columnWidth(3), 50);
     EXPECT_EQ(m_window->windowTitle(), u"[812] - Ｅカード情報");
-    EXPECT_EQ(child<QLabel>("lblInfo")->text(), u"Ｅカード番号 : 812    クラス : M21    記録 : 0:14:00");
+    EXPECT_EQ(child<QLabel>("lblInfo")->text(),
+              u"Ｅカード番号 : 812    クラス : M21    記録 : 0:14:00");
     EXPECT_FALSE(child<QPushButton>("cmdChange")->isEnabled());
 }
 
@@ -110,7 +111,7 @@ TEST_F(EcardInfoTest, PassingTimesCountBackFromMidnight)
 
 TEST_F(EcardInfoTest, ChangedNameGoesToTheEntryAndToNameTxt)
 {
-    load("M21,0,31\r\n", cardLine(812, {0, 31, 250}) + cardLine(812, {0, 31, 250, 250}, 1));
+    load("M21,0,31\r\n", cardLine(812, {0, 31, 250}) + cardLine(812, {0, 31, 32, 250}, 1));
     open(runner(0));
     child<QLineEdit>("txtRunnerName")->setText(QStringLiteral("山田 太郎"));
     EXPECT_TRUE(child<QPushButton>("cmdChange")->isEnabled());

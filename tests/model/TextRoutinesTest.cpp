@@ -1,4 +1,4 @@
-#include "storage/TextRoutines.h"
+#include "model/TextRoutines.h"
 
 #include "support/QtPrinters.h"
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace vantrell {
+
+// The reading unit punches the card with this code.
+inline constexpr qint32 ReadingUnitCode = 250;
+// A card whose battery runs low adds slots of this code after the unit's punch.
+inline constexpr qint32 LowBatteryCode = 99;
+
+struct ReadingUnitPunch
+{
+    int slot = 0; // 0 when the card has no punch
+    bool lowBattery = false;
+};
+
+// The slot holding the reading unit's own punch, given the last punched slot
+// and the code of each slot (codeOf(slot), slots from 1). The same rule holds
+// for frames and for card lines.
+template <typename CodeOf>
+ReadingUnitPunch locateReadingUnitPunch(int lastPunchedSlot, CodeOf codeOf)
+{
+    if (lastPunchedSlot < 1)
+        return {};
+    // Low-battery marks follow the unit's punch; they are not controls.
+    int slot = lastPunchedSlot;
+    while (slot > 1 && codeOf(slot) == LowBatteryCode)
+        --slot;
+    const bool lowBattery = slot < lastPunchedSlot && codeOf(slot) == ReadingUnitCode;
+    if (!lowBattery)
+        slot = lastPunchedSlot;
+    // Cards keep stale 250 punches from earlier readings after the real one,
+    // so a trailing run of 250s starts with the reading unit's punch.
+    if (codeOf(slot) == ReadingUnitCode) {
+        while (slot > 1 && codeOf(slot - 1) == ReadingUnitCode)
+            --slot;
+    }
+    return {slot, lowBattery};
+}
+
+// How many slots, from slot 1, make a card's identity: the slots a card line
+// lists (slot 1, then up to the first empty slot), up to and including the
+// reading unit's punch. What a unit adds while the card lies on it (the
+// counting last slot, low-battery marks) comes after and is left out.
+template <typename CodeOf> int identitySlotCount(int slotCount, CodeOf codeOf)
+{
+    int listed = 1;
+    while (listed < slotCount && codeOf(listed + 1) != 0)
+        ++listed;
+    int lastPunched = slotCount;
+    while (lastPunched > 0 && codeOf(lastPunched) == 0)
+        --lastPunched;
+    const int unitSlot = locateReadingUnitPunch(lastPunched, codeOf).slot;
+    return std::max(1, std::min(unitSlot, listed));
+}
+
+} // namespace vantrell
