@@ -46,6 +46,7 @@ void BM_CardArrival(benchmark::State& bench)
     bench.counters["runners_in_class"] = double(state.Classes.Item(1)->ResultSet()->Count());
 
     const QStringList later = ReadTextLines(spec.laterFile, false).value_or(QStringList());
+    const qsizetype loaded = state.Runners.size();
     qsizetype next = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
@@ -54,6 +55,11 @@ void BM_CardArrival(benchmark::State& bench)
         bench.ResumeTiming();
         Q_EMIT window.reader()->ReadTag(card);
     }
+    // Every card new: each became a runner, filed and logged.
+    const auto lines = ReadTextLines(dir.filePath(QStringLiteral("Ecard.txt")), false);
+    if (loaded != 20000 || state.Runners.size() != loaded + next ||
+        !state.Runners.last()->PenaChecker() || !lines || lines->size() < loaded + next)
+        bench.SkipWithError("a card was not logged and filed");
 }
 BENCHMARK(BM_CardArrival)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 

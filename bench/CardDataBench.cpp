@@ -41,11 +41,14 @@ void BM_FrameDecode(benchmark::State& bench)
     for (auto _ : bench) {
         EmitFrameAssembler assembler([] { return 46000.5; });
         assembler.setHandlers([](qint32) {},
-                              [&cards](std::shared_ptr<clsEcardTagData>) { ++cards; });
+                              [&cards](std::shared_ptr<clsEcardTagData> card) {
+                                  cards +=
+                                      card->EcardNo == 208560 && card->ReadingUnitPosIndex == 31;
+                              });
         assembler.feed(wire);
     }
     if (cards != int(bench.iterations()))
-        bench.SkipWithError("a card was not delivered");
+        bench.SkipWithError("a card was not delivered whole");
     bench.SetBytesProcessed(bench.iterations() * wire.size());
 }
 BENCHMARK(BM_FrameDecode);
@@ -53,6 +56,10 @@ BENCHMARK(BM_FrameDecode);
 void BM_CardLineFormat(benchmark::State& bench)
 {
     const auto card = decodedCard();
+    clsEcardTagData back;
+    back.SetRuvuziFormat(card->RuvuziFormat());
+    if (!back.IsValid() || back.IdentityKey() != card->IdentityKey())
+        bench.SkipWithError("the line does not give the card back");
     for (auto _ : bench)
         benchmark::DoNotOptimize(card->RuvuziFormat());
 }
@@ -66,6 +73,8 @@ void BM_CardLineParse(benchmark::State& bench)
         card.SetRuvuziFormat(line);
         benchmark::DoNotOptimize(card.IsValid());
     }
+    if (!card.IsValid() || card.EcardNo != 208560 || card.ReadingUnitPosIndex != 31)
+        bench.SkipWithError("the line did not parse");
 }
 BENCHMARK(BM_CardLineParse);
 
@@ -79,6 +88,8 @@ void BM_CourseCheck(benchmark::State& bench)
         course->SetUnitNo(i, 30 + i);
     const CardPunchIndex index(*card);
     clsPenaChecker checker;
+    if (checker.PenaCheck(course, card, index) != 0 || checker.PenaCheck(course, card) != 0)
+        bench.SkipWithError("the card does not fit its course");
     for (auto _ : bench) {
         if (bench.range(0))
             benchmark::DoNotOptimize(checker.PenaCheck(course, card, index));

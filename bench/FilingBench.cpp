@@ -52,6 +52,11 @@ void BM_RebuildResults(benchmark::State& bench)
     for (auto _ : bench)
         RebuildResults(*state);
     bench.SetItemsProcessed(bench.iterations() * 20000);
+    qsizetype ranked = 0;
+    state->Classes.forEach(
+        [&ranked](const auto& classData) { ranked += classData->ResultSet()->Count(); });
+    if (ranked != 20000)
+        bench.SkipWithError("not every runner was filed");
 }
 BENCHMARK(BM_RebuildResults)->Unit(benchmark::kMillisecond);
 
@@ -72,6 +77,8 @@ void BM_AddRunner(benchmark::State& bench)
         bench.ResumeTiming();
         AddRunner(*state, runner);
     }
+    if (state->Runners.size() != qsizetype(next) || !state->Runners.last()->PenaChecker())
+        bench.SkipWithError("a runner was not filed");
 }
 BENCHMARK(BM_AddRunner)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
@@ -81,6 +88,13 @@ void BM_PenaCheckAllClasses(benchmark::State& bench)
     const bool indexed = bench.range(0) != 0;
     size_t card = 0;
     clsPenaChecker checker;
+    const auto& first = event().cards.front();
+    const CardPunchIndex firstIndex(*first);
+    for (const auto& classData : event().classes) {
+        clsPenaChecker plain;
+        if (checker.PenaCheck(classData, first, firstIndex) != plain.PenaCheck(classData, first))
+            bench.SkipWithError("the indexed check differs from the plain one");
+    }
     for (auto _ : bench) {
         const auto& tag = event().cards[card++ % 1000];
         const CardPunchIndex index(*tag);

@@ -35,10 +35,11 @@ void BM_LoadDataFolder(benchmark::State& bench)
     for (auto _ : bench) {
         auto state = std::make_unique<ProgramState>();
         const LoadReport report = loadDataFolder(*state, folder, folder);
-        if (state->Runners.size() != 20000 || !report.errors.isEmpty())
-            bench.SkipWithError("the folder did not load");
-        // Dropping the previous event is not part of loading this one.
+        // Checking and dropping the event are not part of loading it.
         bench.PauseTiming();
+        if (state->Runners.size() != 20000 || state->Classes.Count() != 100 ||
+            !report.errors.isEmpty())
+            bench.SkipWithError("the folder did not load");
         state.reset();
         bench.ResumeTiming();
     }

@@ -1,5 +1,5 @@
-// The class-file loader fed arbitrary files in any encoding, then filing a
-// few cards against whatever classes came out.
+// The class-file loader fed arbitrary files in any encoding: what it keeps
+// round-trips through a class line, and a few cards file against it.
 #include "FuzzInput.h"
 #include "model/ClassChooser.h"
 #include "model/PatternText.h"
@@ -27,9 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadReport report;
     loadClassLines(state, QStringLiteral("Class.txt"), splitTextLines(decodeTextFile(bytes), false),
                    report);
+    // Every class loaded comes back the same from the line the class editor writes.
     state.Classes.forEach([](const std::shared_ptr<clsClassData>& classData) {
-        FUZZ_CHECK(classData->MaxIndex() <= clsClassData::LastPosition);
-        classPatternText(*classData);
+        QString problem;
+        const auto back =
+            parseClassLine(classData->ClassName + u',' + classPatternText(*classData), &problem);
+        FUZZ_CHECK(back && problem.isEmpty());
+        FUZZ_CHECK(back->ClassName == classData->ClassName);
+        FUZZ_CHECK(back->MaxIndex() == classData->MaxIndex());
+        for (int position = 1; position <= classData->MaxIndex(); ++position)
+            FUZZ_CHECK(back->UnitNo(position) == classData->UnitNo(position));
     });
     RebuildResults(state);
     for (const auto& runner : state.Runners)

@@ -43,18 +43,14 @@ ReadingUnitPunch locateReadingUnitPunch(int lastPunchedSlot, CodeOf codeOf)
 
 // How many slots, from slot 1, make a card's identity: the slots a card line
 // lists (slot 1, then up to the first empty slot), up to and including the
-// reading unit's punch. What a unit adds while the card lies on it (the
-// counting last slot, low-battery marks) comes after and is left out.
+// reading unit's punch among them. What a unit adds while the card lies on it
+// (the counting last slot, low-battery marks) comes after and is left out.
 template <typename CodeOf> int identitySlotCount(int slotCount, CodeOf codeOf)
 {
     int listed = 1;
     while (listed < slotCount && codeOf(listed + 1) != 0)
         ++listed;
-    int lastPunched = slotCount;
-    while (lastPunched > 0 && codeOf(lastPunched) == 0)
-        --lastPunched;
-    const int unitSlot = locateReadingUnitPunch(lastPunched, codeOf).slot;
-    return std::max(1, std::min(unitSlot, listed));
+    return std::max(1, locateReadingUnitPunch(listed, codeOf).slot);
 }
 
 } // namespace vantrell

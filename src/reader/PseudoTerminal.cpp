@@ -28,6 +28,12 @@ PseudoTerminal::PseudoTerminal()
         return;
     }
     m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
+    // Opened and closed once, so that the controlling side sees a hang-up
+    // until a reader opens the device: a new terminal that was never opened
+    // does not, and what was sent to it before the reader came would be lost.
+    const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
+    if (slave >= 0)
+        ::close(slave);
     // Raw from the start, so that no byte is translated even before the
     // reader configures the line.
     termios settings{};

@@ -26,8 +26,9 @@ bool readable(const QString& path, LoadReport& report)
     if (FileExists(path))
         return true;
     const QFileInfo info(path);
-    if (info.exists() && info.isFile())
-        report.fail(path, QStringLiteral("cannot be read"));
+    if (info.exists() && !info.isDir())
+        report.fail(path, info.isFile() ? QStringLiteral("cannot be read")
+                                        : QStringLiteral("not a regular file"));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace vantrell {
 
@@ -22,7 +23,8 @@ qsizetype lastSeparator(const QString& path)
 
 bool FileExists(const QString& path)
 {
-    if (path.isEmpty())
+    // Only regular files: opening a pipe would wait for a writer for ever.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QFile file(path);
     return file.open(QIODevice::ReadOnly);

@@ -144,17 +144,20 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
         return false;
     }
 
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered: the lines go to the system in one write, and a failed write
+    // leaves nothing in a buffer that would stop the truncation below.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }
     const qint64 before = file.size();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size()) {
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        // No half line in front of the next one, and no empty new file.
-        file.resize(before);
         file.close();
-        if (!existed)
+        // No half line in front of the next one, and no empty new file.
+        if (existed)
+            QFile::resize(path, before);
+        else
             QFile::remove(path);
         return false;
     }
@@ -163,11 +166,12 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
 
 std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes)
 {
+    // A device or pipe in place of a data file could be read, or waited on, for ever.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        throw FileReadError(path, QStringLiteral("not a regular file"));
     if (!FileExists(path))
         return std::nullopt;
-    // A device or pipe in place of a data file could be read for ever.
-    if (!QFileInfo(path).isFile())
-        throw FileReadError(path, QStringLiteral("not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileReadError(path, file.errorString());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -105,12 +106,24 @@ TEST_F(BuiltInLapComponentTest, IofResultListIsValidAndComplete)
     const QString text = QString::fromUtf8(xml);
     EXPECT_TRUE(text.contains(u"creator=\"Vantrell Ver.1.07\""));
     EXPECT_TRUE(text.contains(u"status=\"Complete\""));
-    for (const char16_t* status :
-         {u"<Status>OK</Status>", u"<Status>MissingPunch</Status>",
-          u"<Status>DidNotFinish</Status>", u"<Status>Disqualified</Status>",
-          u"<Status>NotCompeting</Status>"})
-        EXPECT_TRUE(text.contains(QString::fromUtf16(status)))
-            << QString::fromUtf16(status).toStdString();
+    // Each runner's status, by card number.
+    QMap<QString, QString> statuses;
+    QString card, status;
+    for (QXmlStreamReader reader(xml); !reader.atEnd();) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"ControlCard")
+            card = reader.readElementText();
+        else if (reader.isStartElement() && reader.name() == u"Status")
+            status = reader.readElementText();
+        else if (reader.isEndElement() && reader.name() == u"PersonResult")
+            statuses[card] = status;
+    }
+    // Results: 1 ranked, 2 "P1", 3 "DNF", 4 "DNQ", 5 the reference mark.
+    EXPECT_EQ(statuses, (QMap<QString, QString>{{"1", "OK"},
+                                                {"2", "MissingPunch"},
+                                                {"3", "DidNotFinish"},
+                                                {"4", "Disqualified"},
+                                                {"5", "NotCompeting"}}));
     EXPECT_TRUE(text.contains(u"<Family>山田</Family>"));
     EXPECT_TRUE(text.contains(u"<Given>太郎</Given>"));
     EXPECT_TRUE(text.contains(u"<Family>Anna Maria Berg</Family>"));

@@ -211,7 +211,9 @@ TEST(CardLine, IdentityEndsAtTheReadingUnitsPunch)
     // The same reading keeps its identity through its card line, gaps included.
     for (const auto& punchList :
          {std::vector<EmitPunch>{{31, 60}, {45, 120}, {0, 0}, {250, 200}},
-          std::vector<EmitPunch>{{31, 60}, {250, 120}, {99, 121}}, std::vector<EmitPunch>{}}) {
+          std::vector<EmitPunch>{{31, 60}, {250, 120}, {99, 121}},
+          std::vector<EmitPunch>{{31, 60}, {250, 120}, {250, 9}, {0, 0}, {99, 9}},
+          std::vector<EmitPunch>{}}) {
         const clsEcardTagData card = cardFromFrame(punchList);
         EXPECT_EQ(parsed(card.RuvuziFormat()).IdentityKey(), card.IdentityKey());
     }

@@ -66,16 +66,17 @@ TEST_P(FilingEquivalence, FastChoiceMatchesThePlainOne)
     }
     RebuildResults(state);
 
-    int filed = 0;
+    int clean = 0, failed = 0;
     for (int i = 0; i < state.Runners.size(); ++i) {
         const auto& runner = state.Runners[i];
         const auto plain = plainChoice(event.classes, runner->TagData());
         ASSERT_TRUE(plain && runner->PenaChecker());
         expectSameCheck(*runner->PenaChecker(), *plain, i);
-        filed += runner->PenaChecker()->PenaCount() < 100;
+        (runner->PenaChecker()->PenaCount() == 0 ? clean : failed) += 1;
     }
     // The event must exercise both clean and failed runs.
-    EXPECT_GT(filed, 0);
+    EXPECT_GT(clean, 0);
+    EXPECT_GT(failed, 0);
 }
 
 TEST_P(FilingEquivalence, IndexedCheckMatchesThePlainOneForEveryClass)

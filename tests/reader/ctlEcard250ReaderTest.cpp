@@ -271,6 +271,7 @@ TEST_F(ReaderTest, WaitsForItsOwnDeviceNotForItsPortNumber)
     EXPECT_EQ(m_reader->deviceForPort(1), onBoard.slavePath());
     QTest::qWait(1300);
     EXPECT_FALSE(m_reader->IsConnected());
+    EXPECT_FALSE(onBoard.readerAttached());
     EXPECT_EQ(status(), u"× 接続が切れました (FT232R USB UART A50285BI)");
 
     // Back under another name: the same adapter, so it is taken up again.

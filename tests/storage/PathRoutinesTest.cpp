@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace vantrell;
 
@@ -62,10 +65,18 @@ TEST(PathRoutines, FileExistsOnlyForReadableFiles)
     EXPECT_FALSE(FileExists(QString()));
     EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("no/such/file"))));
 
-    if (getuid() != 0) { // root reads anything
+    // A pipe is no file, and opening it would wait for a writer.
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(FileExists(pipe));
+
+    // Root reads every ordinary file, but not a write-only kernel setting.
+    const QString unreadable = getuid() != 0 ? path : QStringLiteral("/proc/sys/vm/compact_memory");
+    if (getuid() != 0) {
         ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
-        EXPECT_FALSE(FileExists(path));
     }
+    ASSERT_TRUE(QFileInfo(unreadable).isFile());
+    EXPECT_FALSE(FileExists(unreadable));
 }
 
 } // namespace

@@ -52,14 +52,16 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(unit()));
     }
 
-    void startProgram()
+    // The program, or with a wrapper (strace and its options) the wrapper running it.
+    void startProgram(const QStringList& wrapper = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                            m_root.file(QStringLiteral("config")));
         m_program.setProcessEnvironment(environment);
-        m_program.start(QStringLiteral(VANTRELL_PROGRAM), {});
+        const QStringList command = wrapper + QStringList{QStringLiteral(VANTRELL_PROGRAM)};
+        m_program.start(command.first(), command.mid(1));
         ASSERT_TRUE(m_program.waitForStarted(5000));
     }
 
@@ -136,7 +138,14 @@ TEST_F(ProgramTest, UnitUnpluggedMidFrameAndPluggedBack)
     startUnit(m_simulator, {QStringLiteral("--capture"),
                             QStringLiteral(VANTRELL_TEST_DATA_DIR "/emit250/partial-only.bin")});
     startProgram();
-    QTest::qWait(1000);
+    // The unit sends once the program has opened the line; the cut frame must
+    // have gone out before the unit is pulled.
+    QByteArray said;
+    for (int waited = 0; !said.contains("sent cut-off frame") && waited < 10000; waited += 20) {
+        QTest::qWait(20);
+        said += m_simulator.readAllStandardError();
+    }
+    ASSERT_TRUE(said.contains("sent cut-off frame")) << said.toStdString();
     m_simulator.kill(); // pulled, with half a frame on the line
     m_simulator.waitForFinished();
     QTest::qWait(500);
@@ -147,9 +156,48 @@ TEST_F(ProgramTest, UnitUnpluggedMidFrameAndPluggedBack)
     startUnit(again, {QStringLiteral("--random"), QStringLiteral("3"), QStringLiteral("--seed"),
                       QStringLiteral("5"), QStringLiteral("--repeat"), QStringLiteral("4")});
     ASSERT_TRUE(waitForLoggedCards(3, 15000)) << loggedCards().size();
-    EXPECT_EQ(m_program.state(), QProcess::Running);
+    QTest::qWait(300);
     again.kill();
     again.waitForFinished();
+    const QStringList sent = sentCards(again);
+    ASSERT_EQ(sent.size(), 3);
+    // Exactly the cards placed after the unit came back: the cut frame gave none.
+    EXPECT_EQ(loggedCards(), sent);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, EachCardLineGoesToTheLogInOneWrite)
+{
+    // A line written in two calls could be cut by a crash between them.
+    const QString trace = m_root.file(QStringLiteral("trace"));
+    startUnit(m_simulator, {QStringLiteral("--random"), QStringLiteral("50"),
+                            QStringLiteral("--seed"), QStringLiteral("4")});
+    startProgram({QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-y"),
+                  QStringLiteral("-s"), QStringLiteral("4096"), QStringLiteral("-o"), trace,
+                  QStringLiteral("-e"),
+                  QStringLiteral("trace=write,writev,pwrite64,pwritev,pwritev2")});
+    ASSERT_TRUE(waitForLoggedCards(50));
+    // Ends the program itself; strace then ends with it.
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(m_program.processId()));
+    ASSERT_TRUE(children.open(QIODevice::ReadOnly));
+    const pid_t program = children.readAll().trimmed().toInt();
+    ASSERT_GT(program, 0);
+    ::kill(program, SIGKILL);
+    ASSERT_TRUE(m_program.waitForFinished(10000));
+
+    QFile traced(trace);
+    ASSERT_TRUE(traced.open(QIODevice::ReadOnly));
+    static const QRegularExpression logWrite(
+        QStringLiteral("(\\w+)\\(\\d+<[^>]*/Ecard\\.txt>, \"(.*)\", (\\d+)\\) += (-?\\d+)"));
+    int writes = 0;
+    for (const auto& match : logWrite.globalMatch(QString::fromLatin1(traced.readAll()))) {
+        ++writes;
+        EXPECT_EQ(match.captured(1), u"write");
+        EXPECT_TRUE(match.captured(2).endsWith(u";\\r\\n")) << match.captured(2).toStdString();
+        EXPECT_EQ(match.captured(2).count(u"\\n"), 1) << match.captured(2).toStdString();
+        EXPECT_EQ(match.captured(3), match.captured(4));
+    }
+    EXPECT_EQ(writes, loggedCards().size());
 }
 
 TEST_F(ProgramTest, CardLeftOnTheUnitIsLoggedAndRankedOnce)
@@ -159,10 +207,10 @@ TEST_F(ProgramTest, CardLeftOnTheUnitIsLoggedAndRankedOnce)
     for (const auto& [seconds, copies] : {std::pair{368, 4}, {369, 4}, {370, 3}})
         lying += vantrell::test::capturedCard206853(quint16(seconds)).repeated(copies);
     m_root.write(QStringLiteral("lying.bin"), lying);
-    startUnit(m_simulator, {QStringLiteral("--capture"), m_root.file(QStringLiteral("lying.bin")),
-                            QStringLiteral("--linger"), QStringLiteral("1")});
+    startUnit(m_simulator, {QStringLiteral("--capture"), m_root.file(QStringLiteral("lying.bin"))});
     startProgram();
-    ASSERT_TRUE(m_simulator.waitForFinished(15000));
+    ASSERT_TRUE(waitForLoggedCards(1, 15000));
+    QTest::qWait(500); // a second line would come now
     EXPECT_EQ(loggedCards(), QStringList{QStringLiteral("206853")});
     EXPECT_EQ(resultRows().size(), 1);
 }

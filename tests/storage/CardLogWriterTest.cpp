@@ -1,0 +1,72 @@
+// Failed appends under a real short write: a child process may grow files
+// only up to a limit (RLIMIT_FSIZE, with SIGXFSZ ignored), so the kernel
+// takes part of a line and then refuses the rest, as on a full disk.
+#include "storage/CardLogWriter.h"
+#include "support/QtPrinters.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vantrell;
+
+namespace {
+
+const QString Line = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, "
+                                    "00:05:10, 45, 00:12:40, 100, 00:40:02;");
+
+// Appends the line in a child process whose files may hold `limit` bytes;
+// true when the writer reported success.
+bool appendWithFileSizeLimit(const QString& path, rlim_t limit)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &size);
+        CardLogWriter writer;
+        const bool written = writer.append(path, Line);
+        _exit(written && writer.pendingCount() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(CardLogWriter, ShortWriteLeavesOnlyWholeLinesOrNoFile)
+{
+    const QByteArray first = "06/12/06 10:00:00, Card No. (1), (2005,Week 12), 31, 00:05:10;\r\n";
+    const QByteArray line = Line.toLatin1() + "\r\n";
+    struct Case
+    {
+        QByteArray before; // empty: no file yet
+        rlim_t limit;
+        bool written;
+        QByteArray after; // empty: no file
+    };
+    const Case cases[] = {
+        {first, rlim_t(first.size() + 20), false, first}, // half a line is taken back
+        {{}, 20, false, {}},                              // and a new file goes again
+        {{}, 0, false, {}},
+        {first, rlim_t(first.size() + line.size()), true, first + line},
+        {{}, rlim_t(line.size()), true, line},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        if (!c.before.isEmpty())
+            folder.write(QStringLiteral("Ecard.txt"), c.before);
+        const QString path = folder.file(QStringLiteral("Ecard.txt"));
+        EXPECT_EQ(appendWithFileSizeLimit(path, c.limit), c.written) << c.limit;
+        EXPECT_EQ(QFile::exists(path), !c.after.isEmpty()) << c.limit;
+        EXPECT_EQ(QString::fromLatin1(folder.read(QStringLiteral("Ecard.txt"))),
+                  QString::fromLatin1(c.after))
+            << c.limit;
+    }
+}
+
+} // namespace
