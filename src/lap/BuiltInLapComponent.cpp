@@ -18,6 +18,7 @@ public:
     void setRank(const QString& rank) override { m_runner.rank = rank; }
     void setStartTime(DateTimeValue start) override { m_runner.startTime = start; }
     void setEcard(const QString& ecard) override { m_runner.ecard = ecard; }
+    void setReadDate(DateTimeValue date) override { m_runner.readDate = date; }
     void setLap(qint32 index, const QVariant& value) override
     {
         // -2, an integer, stands for a leg without a time.

@@ -40,6 +40,8 @@ public:
     virtual void setRank(const QString& rank) = 0;
     virtual void setStartTime(DateTimeValue start) = 0;
     virtual void setEcard(const QString& ecard) = 0;
+    // The day the card was read (whole days); startTime counts from it.
+    virtual void setReadDate(DateTimeValue date) = 0;
     // A leg's time in days (double), or -2 (int) for a leg without a time.
     virtual void setLap(qint32 index, const QVariant& value) = 0;
 };

@@ -23,6 +23,8 @@ struct LapDocument
         QString rank;
         DateTimeValue startTime = 0;
         QString ecard;
+        // The day the card was read; the event's date when not given.
+        std::optional<DateTimeValue> readDate;
         // Leg number to its time in days; nothing for a leg without a time.
         std::map<qint32, std::optional<DateTimeValue>> laps;
     };

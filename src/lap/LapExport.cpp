@@ -27,8 +27,10 @@ void addRunner(LapClassObject& lapClass, const clsRunnerData& runner, bool v21)
     lap.setResult(runner.Result());
     lap.setRank(runner.Rank());
     lap.setStartTime(runner.TagData()->ActivateTime);
-    if (v21)
+    if (v21) {
         lap.setEcard(runner.EcardNo());
+        lap.setReadDate(wholeDays(runner.TagData()->ReadTime));
+    }
 
     const clsPenaChecker& check = *runner.PenaChecker();
     DateTimeValue previous = 0;
@@ -87,6 +89,7 @@ QString exportLapFile(const LapComponentRegistry& components, const ProgramState
 
     const bool v21 = fillLapComponent(*component, state, caption, now);
     dialog.setFileName(formatYyyymmdd(now));
+    dialog.setDirectory(state.DataFolder);
     const QString filter = v21 ? component->FileControl().FileSaveFilter()
                                : QStringLiteral("ラップファイル (*.lxm)|*.lxm");
     QString path = ShowFileDialog(dialog, FileDialogMode::SaveWithOverwritePrompt,

@@ -78,6 +78,9 @@ QByteArray writeLapFile(const LapDocument& document)
             xml.writeAttribute(QStringLiteral("rank"), runner.rank);
             xml.writeAttribute(QStringLiteral("ecard"), runner.ecard);
             xml.writeAttribute(QStringLiteral("startTime"), number(runner.startTime));
+            if (runner.readDate)
+                xml.writeAttribute(QStringLiteral("readDate"),
+                                   toQDateTime(*runner.readDate).date().toString(Qt::ISODate));
             for (const auto& [leg, days] : runner.laps) {
                 xml.writeStartElement(Namespace, QStringLiteral("Lap"));
                 xml.writeAttribute(QStringLiteral("leg"), QString::number(leg));
@@ -147,6 +150,8 @@ std::optional<LapDocument> readLapFile(const QByteArray& bytes)
                 runner.rank = text(u"rank");
                 runner.ecard = text(u"ecard");
                 runner.startTime = text(u"startTime").toDouble();
+                if (xml.attributes().hasAttribute(QStringLiteral("readDate")))
+                    runner.readDate = fromIso(text(u"readDate"));
                 while (xml.readNextStartElement()) {
                     if (xml.name() == u"Lap") {
                         const qint32 leg = integer(u"leg");

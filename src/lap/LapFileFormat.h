@@ -18,7 +18,7 @@ namespace vantrell {
 //     </Course>
 //     <Class name="M21" controlCount="3" courseNumber="1">
 //       <Runner name="..." club="..." id="..." result="..." rank="..." ecard="..."
-//               startTime="-0.0833333333333333">
+//               startTime="-0.0833333333333333" readDate="2026-12-12">
 //         <Lap leg="1" days="0.00347222222222222"/>
 //         <Lap leg="2" missing="true"/> ...
 //       </Runner>
@@ -26,7 +26,9 @@ namespace vantrell {
 //   </LapFile>
 //
 // Dates are ISO 8601; startTime and lap times are day fractions as the
-// program keeps them, written with full precision. Readers must ignore
+// program keeps them, written with full precision. startTime counts from the
+// runner's readDate (the day the card was read; optional, the event's date
+// when missing). Readers must ignore
 // attributes and elements they do not know.
 QByteArray writeLapFile(const LapDocument& document);
 

@@ -53,7 +53,8 @@ LapOutcome lapOutcome(const LapDocument& document, const LapDocument::Class& run
         outcome.splits.push_back(split);
     }
 
-    outcome.start = toQDateTime(document.eventDate + runner.startTime);
+    // Each run on the day its card was read, not on the day of the export.
+    outcome.start = toQDateTime(runner.readDate.value_or(document.eventDate) + runner.startTime);
     if (finished) {
         outcome.seconds = toSeconds(elapsed);
         outcome.finish = outcome.start.addSecs(*outcome.seconds);

@@ -1,5 +1,7 @@
 #include "storage/FileDialog.h"
 
+#include <QRegularExpression>
+
 namespace vantrell {
 
 QStringList nameFiltersFromFilter(const QString& filter)
@@ -14,6 +16,32 @@ QStringList nameFiltersFromFilter(const QString& filter)
         nameFilters.append(description.contains(shown) ? description : description + u' ' + shown);
     }
     return nameFilters;
+}
+
+QString filterSuffix(const QString& nameFilter)
+{
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.(\\w+)[ )]"));
+    const QRegularExpressionMatch match = firstPattern.match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString nameForFilter(const QString& name, const QStringList& nameFilters, int filterIndex)
+{
+    if (filterIndex < 1 || filterIndex > nameFilters.size())
+        return name;
+    const QString suffix = filterSuffix(nameFilters[filterIndex - 1]);
+    if (suffix.isEmpty() || name.isEmpty())
+        return name;
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= slash + 1) // none, or a hidden file's leading dot
+        return name + u'.' + suffix;
+    const QString current = name.sliced(dot + 1);
+    for (const QString& filter : nameFilters) {
+        if (filterSuffix(filter).compare(current, Qt::CaseInsensitive) == 0)
+            return name.first(dot + 1) + suffix;
+    }
+    return name;
 }
 
 QString ShowFileDialog(FileDialog& dialog, FileDialogMode mode, const QString& title,

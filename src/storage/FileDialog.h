@@ -24,11 +24,15 @@ public:
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     // The chosen filter, counting from 1.
     int filterIndex() const { return m_filterIndex; }
+    // The folder the chooser opens in; empty leaves it to the chooser.
+    QString directory() const { return m_directory; }
+    void setDirectory(const QString& directory) { m_directory = directory; }
 
     // Shows the chooser; on success sets the chosen file and filter index.
     // `nameFilters` are in QFileDialog's form ("Lap file (*.lxm)").
     // False when the user cancels or the chooser fails. The chosen file's
-    // folder always exists.
+    // folder always exists. Saving, a name is completed for the chosen
+    // filter as nameForFilter says, while the user picks filters and at the end.
     virtual bool choose(FileDialogMode mode, const QString& title,
                         const QStringList& nameFilters) = 0;
 
@@ -41,8 +45,18 @@ protected:
 
 private:
     QString m_fileName;
+    QString m_directory;
     int m_filterIndex = 1;
 };
+
+// The suffix a filter's first pattern gives a file ("lxm" of "Lap file
+// (*.lxm)"); empty when the pattern is a whole name or "*".
+QString filterSuffix(const QString& nameFilter);
+
+// A name completed for the chosen filter (counting from 1): without a suffix
+// it gets the filter's; with the suffix of another of the filters it gets the
+// chosen one's instead, so a file is never saved under another kind's name.
+QString nameForFilter(const QString& name, const QStringList& nameFilters, int filterIndex);
 
 // A filter "description|pattern|description|pattern..." as QFileDialog name
 // filters; a description that does not show its pattern gets it appended.

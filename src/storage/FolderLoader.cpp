@@ -38,7 +38,10 @@ std::optional<QStringList> linesOf(const QString& path, LoadReport& report)
     if (!readable(path, report))
         return std::nullopt;
     try {
-        return ReadTextLines(path, false);
+        QList<int> damaged;
+        auto lines = ReadTextLines(path, false, &damaged);
+        warnDamagedLines(path, damaged, report);
+        return lines;
     } catch (const FileReadError& e) {
         report.fail(path, e.reason());
         return std::nullopt;

@@ -32,4 +32,13 @@ struct LoadReport
     void fail(const QString& file, const QString& message) { errors.append({file, 0, message}); }
 };
 
+// Lists lines whose characters could not all be read in the file's encoding.
+inline void warnDamagedLines(const QString& file, const QList<int>& lines, LoadReport& report)
+{
+    for (int line : lines)
+        report.warn(file, line,
+                    QStringLiteral("characters that cannot be read in this file's encoding "
+                                   "were replaced"));
+}
+
 } // namespace vantrell

@@ -90,7 +90,9 @@ void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
 {
     std::optional<QStringList> lines;
     try {
-        lines = ReadTextLines(path, true);
+        QList<int> damaged;
+        lines = ReadTextLines(path, true, &damaged);
+        warnDamagedLines(path, damaged, report);
     } catch (const FileReadError& e) {
         report.fail(path, e.reason());
         return;

@@ -8,6 +8,7 @@ namespace vantrell {
 
 namespace {
 
+#ifdef Q_OS_WIN
 // A "\" anywhere wins over a later "/", which wins over ":".
 qsizetype lastSeparator(const QString& path)
 {
@@ -18,6 +19,23 @@ qsizetype lastSeparator(const QString& path)
     }
     return -1;
 }
+
+bool endsWithSeparator(const QString& path)
+{
+    return path.endsWith(u'\\') || path.endsWith(u'/');
+}
+#else
+// Only "/" separates; "\" and ":" are ordinary characters of a file name.
+qsizetype lastSeparator(const QString& path)
+{
+    return path.lastIndexOf(u'/');
+}
+
+bool endsWithSeparator(const QString& path)
+{
+    return path.endsWith(u'/');
+}
+#endif
 
 } // namespace
 
@@ -32,7 +50,7 @@ bool FileExists(const QString& path)
 
 QString AddPathSep(const QString& path)
 {
-    if (path.endsWith(u'\\') || path.endsWith(u'/'))
+    if (endsWithSeparator(path))
         return path;
     return path + QDir::separator();
 }

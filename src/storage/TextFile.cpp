@@ -16,21 +16,53 @@ FileReadError::FileReadError(const QString& path, const QString& reason)
       m_reason(reason)
 {}
 
-QString decodeTextFile(const QByteArray& bytes)
+namespace {
+
+bool isAscii(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        return decoder.decode(QByteArrayView(bytes).sliced(2));
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return decoder.decode(QByteArrayView(bytes).sliced(3));
-    }
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) < 0x80; });
+}
+
+QString decodeWith(QStringDecoder&& decoder, QByteArrayView bytes, bool* replaced)
+{
+    QString text = decoder.decode(bytes);
+    if (replaced)
+        *replaced = decoder.hasError();
+    return text;
+}
+
+} // namespace
+
+bool isUtf8WithoutMark(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return false;
+    // Not stateless: a character cut off at the end of a sample is no error.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes); // decoding happens on conversion
+    return !decoder.hasError();
+}
+
+QString decodeTextFile(const QByteArray& bytes, bool* replaced)
+{
+    if (replaced)
+        *replaced = false;
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeWith(QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless),
+                          QByteArrayView(bytes).sliced(2), replaced);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeWith(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+                          QByteArrayView(bytes).sliced(3), replaced);
     // Card logs are plain ASCII, which every code page keeps as it is.
-    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) < 0x80; }))
+    if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder(AnsiCodePage);
-    return decoder.decode(bytes);
+    // Japanese text in code page 932 is almost never valid UTF-8, so a file
+    // that is must have been saved as UTF-8 without a mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeWith(QStringDecoder(AnsiCodePage), bytes, replaced);
 }
 
 QByteArray encodeAnsi(QStringView text, bool* lossless)
@@ -72,12 +104,16 @@ enum class FileEncoding
     Utf8
 };
 
+// How far into a file without a mark its encoding is looked for.
+constexpr qint64 EncodingSample = 64 * 1024;
+
 // The encoding of an existing file, and whether it ends in a line break.
 FileEncoding encodingOf(QFile& file, bool* endsWithLineBreak)
 {
-    const QByteArray start = file.peek(3);
+    const QByteArray start = file.peek(EncodingSample);
     const FileEncoding encoding = start.startsWith("\xFF\xFE")       ? FileEncoding::Utf16LE
                                   : start.startsWith("\xEF\xBB\xBF") ? FileEncoding::Utf8
+                                  : isUtf8WithoutMark(start)         ? FileEncoding::Utf8
                                                                      : FileEncoding::Ansi;
     const qint64 size = file.size();
     const qint64 tail = encoding == FileEncoding::Utf16LE ? 2 : 1;
@@ -164,7 +200,8 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
     return true;
 }
 
-std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes)
+std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes,
+                                         QList<int>* damagedLines)
 {
     // A device or pipe in place of a data file could be read, or waited on, for ever.
     const QFileInfo info(path);
@@ -178,7 +215,16 @@ std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileReadError(path, file.errorString());
-    return splitTextLines(decodeTextFile(bytes), removeQuotes);
+    bool replaced = false;
+    QStringList lines = splitTextLines(decodeTextFile(bytes, &replaced), removeQuotes);
+    if (replaced && damagedLines) {
+        // The decoders put U+FFFD or U+001A where they could not read.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QChar::ReplacementCharacter) || lines[i].contains(QChar(0x1A)))
+                damagedLines->append(int(i + 1));
+        }
+    }
+    return lines;
 }
 
 } // namespace vantrell

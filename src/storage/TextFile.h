@@ -26,8 +26,14 @@ private:
 };
 
 // File bytes as text: UTF-16LE or UTF-8 after their byte-order mark (the mark
-// dropped), anything else as the ANSI code page.
-QString decodeTextFile(const QByteArray& bytes);
+// dropped), UTF-8 without a mark when the bytes are valid UTF-8 and not plain
+// ASCII, anything else as the ANSI code page. `replaced` tells whether some
+// bytes could not be read and were replaced.
+QString decodeTextFile(const QByteArray& bytes, bool* replaced = nullptr);
+
+// Whether bytes with no byte-order mark are UTF-8: not plain ASCII, and valid
+// UTF-8 (a character cut off at the end allowed).
+bool isUtf8WithoutMark(QByteArrayView bytes);
 
 // Text in the ANSI code page. `lossless` tells whether every character could
 // be stored; the others become the code page's substitute.
@@ -39,7 +45,10 @@ QStringList splitTextLines(QString text, bool removeQuotes);
 
 // The file's lines, or nothing when the file does not exist. Throws
 // FileReadError when it exists but cannot be read, or is no regular file.
-std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes);
+// `damagedLines` receives the numbers (from 1) of lines whose characters could
+// not all be read.
+std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes,
+                                         QList<int>* damagedLines = nullptr);
 
 // Appends whole lines, each ended by CR LF, in one write, and flushes. A new
 // file starts with `headerIfNew` (when given). The text is encoded like the

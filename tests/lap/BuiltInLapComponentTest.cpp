@@ -40,13 +40,15 @@ protected:
             "0, 00:00:00, 31, 00:05:00, 32, 00:10:00, 33, 00:15:00",
             "0, 00:00:00, 31, 00:04:00, 32, 00:09:00, 33, 00:14:00, 100, 00:19:00",
         };
+        // The first card was read years before the export.
         QByteArray log;
         for (int i = 0; i < 5; ++i)
             log += QStringLiteral(
-                       "26/12/12 10:%1:00, Card No. (%2), (2014,Week 3), %3, 250, 00:30:00;\r\n")
+                       "%4 10:%1:00, Card No. (%2), (2014,Week 3), %3, 250, 00:30:00;\r\n")
                        .arg(10 + i)
                        .arg(i + 1)
                        .arg(QString::fromLatin1(cards[i]))
+                       .arg(i == 0 ? u"09/12/25" : u"26/12/12")
                        .toLatin1();
         m_data.write(QStringLiteral("Ecard.txt"), log);
         loadDataFolder(m_state, m_data.path(), m_data.path());
@@ -82,6 +84,7 @@ TEST_F(BuiltInLapComponentTest, LapFileReadsBackAsGiven)
         EXPECT_EQ(runners[i].rank, original.rank);
         EXPECT_EQ(runners[i].ecard, original.ecard);
         EXPECT_EQ(runners[i].startTime, original.startTime);
+        EXPECT_EQ(runners[i].readDate, original.readDate);
         EXPECT_EQ(runners[i].laps, original.laps);
     }
     EXPECT_EQ(writeLapFile(*back), file);
@@ -130,9 +133,11 @@ TEST_F(BuiltInLapComponentTest, IofResultListIsValidAndComplete)
     EXPECT_TRUE(text.contains(u"<Name>&lt;KOLC&gt;</Name>"));
     EXPECT_TRUE(text.contains(u"<Position>1</Position>"));
     EXPECT_TRUE(text.contains(u"<SplitTime status=\"Missing\">"));
-    // Runner 1: started 09:40 (the 250 at 00:30:00 was read at 10:10), 20 minutes.
-    EXPECT_TRUE(text.contains(u"<StartTime>2026-12-12T09:40:00</StartTime>"));
-    EXPECT_TRUE(text.contains(u"<FinishTime>2026-12-12T10:00:00</FinishTime>"));
+    // Runner 1: started 09:40 (the 250 at 00:30:00 was read at 10:10) on the
+    // day the card was read, 20 minutes.
+    EXPECT_TRUE(text.contains(u"<StartTime>2009-12-25T09:40:00</StartTime>"));
+    EXPECT_TRUE(text.contains(u"<FinishTime>2009-12-25T10:00:00</FinishTime>"));
+    EXPECT_TRUE(text.contains(u"<StartTime>2026-12-12T09:41:00</StartTime>"));
     EXPECT_TRUE(text.contains(u"<Time>1200</Time>"));
 }
 

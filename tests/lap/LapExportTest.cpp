@@ -47,7 +47,8 @@ protected:
 
 TEST_F(LapExportTest, Version21GetsMetadataCoursesAndCards)
 {
-    const QStringList calls = run(QStringLiteral("2.1"), QStringLiteral("/srv/laps.xml"));
+    // Typed without a suffix: the chosen filter's is added.
+    const QStringList calls = run(QStringLiteral("2.1"), QStringLiteral("/srv/laps"));
     const QStringList expected{
         QStringLiteral("Version(False)"),
         QStringLiteral("EventDate.Value=2026-12-12T00:00:00"),
@@ -70,6 +71,7 @@ TEST_F(LapExportTest, Version21GetsMetadataCoursesAndCards)
         QStringLiteral("  Rank="),
         QStringLiteral("  StartTime=09:39:00"),
         QStringLiteral("  Ecard=812"),
+        QStringLiteral("  ReadDate=20261212"),
         QStringLiteral("  Lap(1)=300s"),
         QStringLiteral("  Lap(2)=-2"),
         QStringLiteral("  Lap(3)=600s"),
@@ -90,6 +92,7 @@ TEST_F(LapExportTest, Version21GetsMetadataCoursesAndCards)
     EXPECT_EQ(m_dialog.requests()[0].mode, FileDialogMode::SaveWithOverwritePrompt);
     EXPECT_EQ(m_dialog.requests()[0].title, u"ラップファイル保存");
     EXPECT_EQ(m_dialog.requests()[0].presetFileName, u"20261212");
+    EXPECT_EQ(m_dialog.requests()[0].directory, m_data.path());
     EXPECT_EQ(m_dialog.requests()[0].nameFilters,
               (QStringList{QStringLiteral("Laps (*.lxm)"), QStringLiteral("Other (*.xml)")}));
 }

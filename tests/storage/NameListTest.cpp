@@ -137,6 +137,24 @@ TEST_F(NameListTest, ReadsEveryEncodingAndLineEnd)
     }
 }
 
+TEST_F(NameListTest, Utf8WithoutAMarkIsReadAsUtf8AndUnreadableBytesAreListed)
+{
+    m_folder.write(QStringLiteral("Database1.csv"),
+                   QStringLiteral("EMIT,氏名\r\n1,山田\r\n").toUtf8());
+    EXPECT_TRUE(loadFile(QStringLiteral("Database1.csv")).warnings.isEmpty());
+    ASSERT_NE(entry(1), nullptr);
+    EXPECT_EQ(entry(1)->RunnerName, u"山田");
+
+    // Code page 932 with a byte that is no character in it on line 3.
+    m_folder.write(QStringLiteral("Database2.csv"),
+                   encodeAnsi(u"EMIT,氏名\r\n2,佐藤\r\n") + "3,\x81\x39\r\n");
+    const LoadReport report = loadFile(QStringLiteral("Database2.csv"));
+    ASSERT_EQ(report.warnings.size(), 1);
+    EXPECT_EQ(report.warnings[0].line, 3);
+    EXPECT_TRUE(report.warnings[0].file.endsWith(u"Database2.csv"));
+    EXPECT_EQ(entry(2)->RunnerName, u"佐藤");
+}
+
 class AppendNameEntryTest : public NameListTest
 {
 protected:
@@ -190,6 +208,17 @@ TEST_F(AppendNameEntryTest, KeepsTheEncodingAndLineEndsOfAnExistingFile)
     loadFile(NameListFileName);
     EXPECT_EQ(entry(1)->ClubName, u"B");
     EXPECT_EQ(entry(2)->RunnerName, u"Émile 😀");
+}
+
+TEST_F(AppendNameEntryTest, KeepsUtf8WithoutAMark)
+{
+    m_folder.write(NameListFileName,
+                   (NameListHeader + QStringLiteral("\r\n1,山田,,\r\n")).toUtf8());
+    QString error;
+    ASSERT_TRUE(
+        AppendNameEntry(m_folder.path(), *runner(2, QStringLiteral("佐藤"), QString()), &error));
+    EXPECT_EQ(QString::fromUtf8(m_folder.read(NameListFileName)),
+              NameListHeader + QStringLiteral("\r\n1,山田,,\r\n2,佐藤,,\r\n"));
 }
 
 TEST_F(AppendNameEntryTest, RefusesWhatTheCodePageCannotHold)

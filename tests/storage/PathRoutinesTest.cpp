@@ -19,7 +19,12 @@ TEST(PathRoutines, AddPathSepAppendsTheNativeSeparator)
 {
     const QString sep = QDir::separator();
     EXPECT_EQ(AddPathSep(QStringLiteral("C:\\data")), QStringLiteral("C:\\data") + sep);
+#ifdef Q_OS_WIN
     EXPECT_EQ(AddPathSep(QStringLiteral("C:\\data\\")), u"C:\\data\\");
+#else
+    // A folder may end in a backslash; only "/" separates.
+    EXPECT_EQ(AddPathSep(QStringLiteral("/tmp/x\\")), u"/tmp/x\\/");
+#endif
     EXPECT_EQ(AddPathSep(QStringLiteral("C:/data/")), u"C:/data/");
     EXPECT_EQ(AddPathSep(QStringLiteral("/srv/race")), QStringLiteral("/srv/race") + sep);
     EXPECT_EQ(AddPathSep(QString()), sep);
@@ -34,11 +39,18 @@ TEST(PathRoutines, SplitsFileAndFolderNames)
         const char16_t* file;
     };
     const Case cases[] = {
+#ifdef Q_OS_WIN
         {u"C:\\race\\Ecard.txt", u"C:\\race\\", u"Ecard.txt"},
         {u"C:\\race\\", u"C:\\race\\", u""},
-        {u"Ecard.txt", u"", u"Ecard.txt"},
         {u"A:file", u"A:", u"file"},
         {u"a\\b/c", u"a\\", u"b/c"}, // a backslash wins over a later slash
+#else
+        // Only "/" separates: "\" and ":" belong to the name.
+        {u"/tmp/x\\y/Ecard.txt", u"/tmp/x\\y/", u"Ecard.txt"},
+        {u"C:\\race\\Ecard.txt", u"", u"C:\\race\\Ecard.txt"},
+        {u"A:file", u"", u"A:file"},
+#endif
+        {u"Ecard.txt", u"", u"Ecard.txt"},
         {u"x/y", u"x/", u"y"},
         {u"/srv/race/Ecard.txt", u"/srv/race/", u"Ecard.txt"},
         {u"", u"", u""},

@@ -92,6 +92,10 @@ private:
             owner->record(QStringLiteral("  StartTime=") + formatHhNnSs(v));
         }
         void setEcard(const QString& v) override { owner->record(QStringLiteral("  Ecard=") + v); }
+        void setReadDate(DateTimeValue v) override
+        {
+            owner->record(QStringLiteral("  ReadDate=") + formatYyyymmdd(v));
+        }
         void setLap(qint32 index, const QVariant& value) override
         {
             owner->record(value.typeId() == QMetaType::Int

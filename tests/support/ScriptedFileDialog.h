@@ -7,6 +7,8 @@
 namespace vantrell::test {
 
 // A file chooser that answers from a script and records what it was asked.
+// An answer is what the user typed and the filter picked; saving, the name is
+// completed for that filter as the real chooser does.
 class ScriptedFileDialog : public FileDialog
 {
 public:
@@ -16,6 +18,7 @@ public:
         QString title;
         QStringList nameFilters;
         QString presetFileName;
+        QString directory;
     };
 
     // The next answer: a path and filter index, or a cancel (empty path).
@@ -25,13 +28,14 @@ public:
 
     bool choose(FileDialogMode mode, const QString& title, const QStringList& nameFilters) override
     {
-        m_requests.append({mode, title, nameFilters, fileName()});
+        m_requests.append({mode, title, nameFilters, fileName(), directory()});
         if (m_answers.isEmpty())
             return false;
         const auto [path, filterIndex] = m_answers.takeFirst();
         if (path.isEmpty())
             return false;
-        setChoice(path, filterIndex);
+        const bool saving = mode != FileDialogMode::Open;
+        setChoice(saving ? nameForFilter(path, nameFilters, filterIndex) : path, filterIndex);
         return true;
     }
 

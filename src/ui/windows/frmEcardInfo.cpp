@@ -149,10 +149,12 @@ void frmEcardInfo::changeName()
 {
     const QString name = m_txtRunnerName->text();
     const QString club = m_txtClubName->text();
-    // A comma or tab would split the line in "Name.txt" and shift the club.
+    // A comma or tab would split the line in "Name.txt" and shift the club;
+    // double quotes are dropped when name lists are read.
     for (const QString& text : {name, club}) {
-        if (text.contains(u',') || text.contains(u'\t')) {
-            m_lblProblem->setText(QStringLiteral("名前と所属にカンマやタブは使えません"));
+        if (text.contains(u',') || text.contains(u'\t') || text.contains(u'"')) {
+            m_lblProblem->setText(
+                QStringLiteral("名前と所属にカンマ、タブ、ダブルクォートは使えません"));
             m_lblProblem->show();
             return;
         }

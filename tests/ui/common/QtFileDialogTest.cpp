@@ -1,6 +1,10 @@
 #include "ui/common/QtFileDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -72,6 +76,70 @@ TEST_F(QtFileDialogTest, LapFileSaveAsksBeforeOverwriting)
                              QStringLiteral("ラップファイル保存"),
                              QStringLiteral("ラップファイル (*.lxm)|*.lxm|Results|*.xml")),
               u"");
+}
+
+TEST_F(QtFileDialogTest, SaveNamesFollowTheChosenFilter)
+{
+    // The lap file of the last export must not be taken for the new result list.
+    QFile lapFile(m_dir.filePath(QStringLiteral("20261212.lxm")));
+    ASSERT_TRUE(lapFile.open(QIODevice::WriteOnly));
+    lapFile.close();
+    const QString filter = QStringLiteral("ラップファイル (*.lxm)|*.lxm|IOF XML 3.0 (*.xml)|*.xml|"
+                                          "Results page (*.html)|*.html");
+    QtFileDialog chooser;
+    chooser.setFileName(QStringLiteral("20261212"));
+    chooser.setDirectory(m_dir.path());
+    whenDialogShows([this](QFileDialog& dialog) {
+        auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(typed && filters);
+        EXPECT_EQ(dialog.directory().absolutePath(), QDir(m_dir.path()).absolutePath());
+        EXPECT_EQ(typed->text(), u"20261212.lxm");
+        QTest::keyClick(filters, Qt::Key_Down); // the operator picks IOF XML
+        EXPECT_EQ(typed->text(), u"20261212.xml");
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    EXPECT_EQ(ShowFileDialog(chooser, FileDialogMode::SaveWithOverwritePrompt,
+                             QStringLiteral("ラップファイル保存"), filter),
+              m_dir.filePath(QStringLiteral("20261212.xml")));
+    EXPECT_EQ(chooser.filterIndex(), 2);
+
+    // A name typed without a suffix gets the chosen filter's.
+    whenDialogShows([](QFileDialog& dialog) {
+        auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(typed && filters);
+        QTest::keyClick(filters, Qt::Key_End);
+        typed->setText(QStringLiteral("final"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    EXPECT_EQ(ShowFileDialog(chooser, FileDialogMode::SaveWithOverwritePrompt,
+                             QStringLiteral("ラップファイル保存"), filter),
+              m_dir.filePath(QStringLiteral("final.html")));
+    EXPECT_EQ(chooser.filterIndex(), 3);
+}
+
+TEST(FileDialogNames, CompletedForTheChosenFilter)
+{
+    const QStringList filters{QStringLiteral("Lap file (*.lxm)"), QStringLiteral("IOF (*.xml)"),
+                              QStringLiteral("Folder (Ecard.txt)")};
+    struct Case
+    {
+        QString name;
+        int filter;
+        QString completed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("20261212"), 1, QStringLiteral("20261212.lxm")},
+        {QStringLiteral("/srv/a/20261212.lxm"), 2, QStringLiteral("/srv/a/20261212.xml")},
+        {QStringLiteral("/srv/a.b/run"), 2, QStringLiteral("/srv/a.b/run.xml")},
+        {QStringLiteral("notes.txt"), 1, QStringLiteral("notes.txt")}, // another kind's name stays
+        {QStringLiteral("Ecard.txt"), 3, QStringLiteral("Ecard.txt")},
+        {QStringLiteral(".hidden"), 1, QStringLiteral(".hidden.lxm")},
+        {QString(), 1, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nameForFilter(c.name, filters, c.filter), c.completed) << c.name.toStdString();
 }
 
 TEST_F(QtFileDialogTest, OpenReportsTheChosenFilter)

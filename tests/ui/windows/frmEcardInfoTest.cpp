@@ -143,8 +143,9 @@ TEST_F(EcardInfoTest, NameThatCannotBeStoredKeepsTheWindowAndTheEdit)
         QString name;
         QString folder;
     } cases[] = {
-        {QStringLiteral("Zoë 😀"), m_data.path()},                       // not in the code page
-        {QStringLiteral("Smith, John"), m_data.path()},                 // would split the line
+        {QStringLiteral("Zoë 😀"), m_data.path()},       // not in the code page
+        {QStringLiteral("Smith, John"), m_data.path()}, // would split the line
+        {QStringLiteral("\"Q\" name"), m_data.path()},  // would lose its quotes on reload
         {QStringLiteral("山田"), m_data.file(QStringLiteral("gone/"))}, // folder missing
     };
     for (const auto& c : cases) {
