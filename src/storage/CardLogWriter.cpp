@@ -10,6 +10,14 @@ bool CardLogWriter::append(const QString& path, const QString& line)
     return retry();
 }
 
+QStringList CardLogWriter::pendingLines() const
+{
+    QStringList lines;
+    for (const Pending& pending : m_pending)
+        lines.append(pending.line);
+    return lines;
+}
+
 bool CardLogWriter::retry()
 {
     while (!m_pending.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 
@@ -20,6 +21,8 @@ public:
     bool retry();
 
     qsizetype pendingCount() const { return qsizetype(m_pending.size()); }
+    // The lines still to be written, in reading order.
+    QStringList pendingLines() const;
     // Why the last attempt failed; empty once everything is written.
     const QString& lastError() const { return m_lastError; }
 

@@ -12,6 +12,7 @@
 #include "storage/PathRoutines.h"
 #include "storage/ProgramVersion.h"
 #include "storage/Settings.h"
+#include "storage/TextFile.h"
 #include "ui/common/GridSupport.h"
 #include "ui/common/QtFileDialog.h"
 #include "ui/main/Beeper.h"
@@ -21,7 +22,10 @@
 #include "ui/windows/frmEcardInfo.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,19 +98,28 @@ void frmMain::buildMenus()
 
 void frmMain::buildPanel()
 {
-    m_picture1 = new QWidget(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    auto* layout = new QGridLayout(m_picture1);
-
-    // Left column.
-    auto* left = new QVBoxLayout;
-    left->addWidget(caption(QStringLiteral("２５０ユニット"), m_picture1));
-    m_ctlEcard250Reader1 = new ctlEcard250Reader(m_picture1);
+    // The reader and the notices of cards waiting stand above the event
+    // panel: they matter before any folder is chosen.
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    auto* readerBar = new QHBoxLayout;
+    readerBar->addWidget(caption(QStringLiteral("２５０ユニット"), central));
+    m_ctlEcard250Reader1 = new ctlEcard250Reader(central);
     m_ctlEcard250Reader1->setObjectName(QStringLiteral("ctlEcard250Reader1"));
     connect(m_ctlEcard250Reader1, &ctlEcard250Reader::ReadTag, this, &frmMain::onReadTag);
     connect(m_ctlEcard250Reader1, &ctlEcard250Reader::ComPortChanged, this,
             &frmMain::onComPortChanged);
-    left->addWidget(m_ctlEcard250Reader1);
+    readerBar->addWidget(m_ctlEcard250Reader1);
+    readerBar->addStretch();
+    outer->addLayout(readerBar);
+
+    m_picture1 = new QWidget(central);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* layout = new QGridLayout(m_picture1);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    // Left column.
+    auto* left = new QVBoxLayout;
     auto* cmdLegvista = new QPushButton(QStringLiteral("ラップ出力"), m_picture1);
     cmdLegvista->setObjectName(QStringLiteral("cmdLegvista"));
     connect(cmdLegvista, &QPushButton::clicked, m_mnuLapFile, &QAction::trigger);
@@ -133,13 +146,13 @@ void frmMain::buildPanel()
     m_lblTagInfo->installEventFilter(this);
     layout->addWidget(m_lblTagInfo, 0, 1);
 
-    m_lblUnsaved = new QLabel(m_picture1);
+    m_lblUnsaved = new QLabel(central);
     m_lblUnsaved->setObjectName(QStringLiteral("lblUnsaved"));
     m_lblUnsaved->setStyleSheet(QStringLiteral(
         "QLabel { color: white; background: rgb(200, 0, 0); font-weight: bold; padding: 4px; }"));
     m_lblUnsaved->setWordWrap(true);
     m_lblUnsaved->hide();
-    m_lblLowBattery = new QLabel(m_picture1);
+    m_lblLowBattery = new QLabel(central);
     m_lblLowBattery->setObjectName(QStringLiteral("lblLowBattery"));
     m_lblLowBattery->setStyleSheet(QStringLiteral(
         "QLabel { color: black; background: rgb(255, 200, 0); font-weight: bold; padding: 4px; }"));
@@ -147,10 +160,8 @@ void frmMain::buildPanel()
     m_lblLowBattery->setToolTip(QStringLiteral("クリックで閉じます"));
     m_lblLowBattery->installEventFilter(this);
     m_lblLowBattery->hide();
-    auto* notices = new QVBoxLayout;
-    notices->addWidget(m_lblUnsaved);
-    notices->addWidget(m_lblLowBattery);
-    layout->addLayout(notices, 1, 1);
+    outer->addWidget(m_lblUnsaved);
+    outer->addWidget(m_lblLowBattery);
 
     auto* selector = new QHBoxLayout;
     selector->addWidget(caption(QStringLiteral("成績"), m_picture1));
@@ -187,8 +198,14 @@ void frmMain::buildPanel()
 
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(3, 1);
-    setCentralWidget(m_picture1);
+    outer->addWidget(m_picture1, 1);
+    setCentralWidget(central);
     m_picture1->hide();
+
+    m_lblDataFolder = new QLabel(this);
+    m_lblDataFolder->setObjectName(QStringLiteral("lblDataFolder"));
+    statusBar()->addPermanentWidget(m_lblDataFolder);
+    showDataFolder();
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -213,14 +230,21 @@ void frmMain::SelectFolder(const QString& path)
     QString folder = path;
     if (folder.isEmpty()) {
         m_services.folderDialog->setFileName(CardLogFileName);
+        m_services.folderDialog->setDirectory(m_state.DataFolder.isEmpty()
+                                                  ? ReadSetting(LatestDataFolderSetting, QString())
+                                                  : m_state.DataFolder);
         const QString chosen =
             ShowFileDialog(*m_services.folderDialog, FileDialogMode::Save,
                            QStringLiteral("データフォルダを選択してください"),
                            QStringLiteral("データフォルダ選択  (Ecard.txt)|Ecard.txt"));
         if (chosen.isEmpty())
             return;
-        folder = AddPathSep(GetFolderName(chosen));
+        folder = GetFolderName(chosen);
     }
+    // A remembered folder may lack its final separator.
+    folder = AddPathSep(folder);
+    if (!folderIsThere(folder))
+        return;
 
     LoadReport report;
     if (!WriteSetting(LatestDataFolderSetting, QString(), folder))
@@ -239,7 +263,94 @@ void frmMain::SelectFolder(const QString& path)
     m_mnuConfig->setEnabled(true);
     m_mnuLapFile->setEnabled(true);
     m_picture1->show();
+    showDataFolder();
     showLoadReport(report);
+}
+
+bool frmMain::folderIsThere(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("データフォルダの選択"),
+        QStringLiteral("データフォルダ %1 がありません。\n作成しますか？").arg(folder),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    if (QDir().mkpath(folder))
+        return true;
+    QMessageBox::warning(this, QStringLiteral("データフォルダの選択"),
+                         QStringLiteral("データフォルダ %1 を作成できません").arg(folder));
+    return false;
+}
+
+void frmMain::showDataFolder()
+{
+    const QString folder = m_state.CardLog ? m_state.DataFolder : QString();
+    m_lblDataFolder->setText(
+        QStringLiteral("データフォルダ: %1")
+            .arg(folder.isEmpty() ? QStringLiteral("（未選択）") : GetFileName(folder.chopped(1))));
+    m_lblDataFolder->setToolTip(folder);
+}
+
+QStringList frmMain::unsavedCardLines() const
+{
+    QStringList lines = m_cardLog.pendingLines();
+    for (const auto& card : m_heldCards)
+        lines.append(card->RuvuziFormat() + u';');
+    return lines;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    retryCardLog();
+    const qsizetype waiting = m_cardLog.pendingCount() + qsizetype(m_heldCards.size());
+    if (waiting == 0) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    QMessageBox box(
+        QMessageBox::Warning, windowTitle(),
+        QStringLiteral("カード %1 枚がまだカードログ (Ecard.txt) に保存されていません。\n"
+                       "このまま終了すると、これらのカードは失われます。")
+            .arg(waiting),
+        QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("unsavedCardsOnClose"));
+    box.setInformativeText(m_heldCards.empty()
+                               ? m_cardLog.lastError()
+                               : QStringLiteral("データフォルダを選ぶと保存されます。"));
+    QPushButton* keep = box.addButton(QStringLiteral("終了しない"), QMessageBox::RejectRole);
+    QPushButton* saveElsewhere =
+        box.addButton(QStringLiteral("別のファイルに保存して終了..."), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == discard ||
+        (box.clickedButton() == saveElsewhere && saveUnsavedCardsElsewhere()))
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool frmMain::saveUnsavedCardsElsewhere()
+{
+    FileDialog& dialog = *m_services.saveDialog;
+    dialog.setFileName(QStringLiteral("Ecard-unsaved.txt"));
+    dialog.setDirectory(QDir::homePath());
+    const QString path =
+        ShowFileDialog(dialog, FileDialogMode::Save, QStringLiteral("保存できていないカードの保存"),
+                       QStringLiteral("カードログ (*.txt)|*.txt"));
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!appendTextLines(path, unsavedCardLines(), QString(), &error)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("カードを保存できません: %1").arg(error));
+        return false;
+    }
+    return true;
 }
 
 void frmMain::refreshDatabaseList()

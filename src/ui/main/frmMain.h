@@ -59,6 +59,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Cards that are not in a card log yet are never dropped without a word.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -83,6 +85,12 @@ private:
     void showEcardInfo(const std::shared_ptr<clsRunnerData>& runner);
     void retryCardLog();
     void showUnsavedCards();
+    void showDataFolder();
+    // A folder that is not there is created if the operator wants it.
+    bool folderIsThere(const QString& folder);
+    // Writes the cards no card log holds yet to a file the operator chooses.
+    bool saveUnsavedCardsElsewhere();
+    QStringList unsavedCardLines() const;
     void showLoadReport(const LoadReport& report);
     void refreshDatabaseList();
 
@@ -105,6 +113,7 @@ private:
     QLabel* m_lblTagInfo = nullptr;
     QLabel* m_lblUnsaved = nullptr;
     QLabel* m_lblLowBattery = nullptr;
+    QLabel* m_lblDataFolder = nullptr;
     // Summaries of the low-battery cards the operator has not dismissed yet.
     QStringList m_lowBatteryCards;
     QComboBox* m_cboClass = nullptr;

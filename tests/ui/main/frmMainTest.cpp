@@ -8,6 +8,7 @@
 #include "ui/windows/frmEcardInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,13 +103,42 @@ TEST_F(MainWindowTest, FirstRunAsksForTheFolderAndACancelLoadsNothing)
     EXPECT_EQ(classes()->count(), 4);
 }
 
-TEST_F(MainWindowTest, StoredFolderThatIsGoneLoadsAsEmpty)
+TEST_F(MainWindowTest, FolderThatIsGoneIsCreatedOnlyWhenTheOperatorSaysSo)
 {
     m_window->show();
-    m_window->SelectFolder(m_data.file(QStringLiteral("gone/")));
+    // Remembered without its final separator, as an older settings file may hold it.
+    const QString gone = m_data.file(QStringLiteral("gone"));
+    QString asked;
+    {
+        const test::ModalWatcher<QMessageBox> no([&](QMessageBox& box) {
+            asked = box.text();
+            box.button(QMessageBox::No)->click();
+        });
+        m_window->SelectFolder(gone);
+        EXPECT_TRUE(no.seen());
+    }
+    EXPECT_TRUE(asked.contains(gone + u'/')) << asked.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_FALSE(child<QWidget>("Picture1")->isVisible());
+    EXPECT_EQ(ReadSetting(LatestDataFolderSetting, QString()), u"");
+    EXPECT_EQ(label("lblDataFolder"), u"データフォルダ: （未選択）");
+
+    {
+        const test::ModalWatcher<QMessageBox> yes(
+            [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+        m_window->SelectFolder(gone);
+        EXPECT_TRUE(yes.seen());
+    }
+    EXPECT_TRUE(QFileInfo(gone).isDir());
     EXPECT_TRUE(child<QWidget>("Picture1")->isVisible());
-    EXPECT_EQ(label("lblTags"), u"0");
-    EXPECT_EQ(classes()->count(), 1);
+    EXPECT_EQ(ReadSetting(LatestDataFolderSetting, QString()), gone + u'/');
+    EXPECT_EQ(label("lblDataFolder"), u"データフォルダ: gone");
+    EXPECT_EQ(child<QLabel>("lblDataFolder")->toolTip(), gone + u'/');
+
+    // The folder chooser opens in the folder in use.
+    m_dialog->answer(QString());
+    m_window->SelectFolder(QString());
+    EXPECT_EQ(m_dialog->requests().last().directory, gone + u'/');
 }
 
 TEST_F(MainWindowTest, LoadShowsCountsDatabasesAndTheClassPlaceholder)
@@ -227,6 +257,54 @@ TEST_F(MainWindowTest, ThePortPickedIsRemembered)
     EXPECT_EQ(ReadSetting(ComPortSetting, QStringLiteral("1")), u"4");
 }
 
+TEST_F(MainWindowTest, CardsWaitingAreShownBeforeAnyFolderAndClosingAsks)
+{
+    writeEvent();
+    m_window->show();
+    EXPECT_TRUE(m_window->reader()->isVisible());
+    deliver(CardA);
+    auto* warning = child<QLabel>("lblUnsaved");
+    EXPECT_TRUE(warning->isVisible()); // no folder yet, and the card waits
+    EXPECT_TRUE(warning->text().contains(u"1 枚"));
+
+    // Closing asks; the operator keeps the program open.
+    {
+        const test::ModalWatcher<QMessageBox> keep([](QMessageBox& box) {
+            EXPECT_EQ(box.objectName(), u"unsavedCardsOnClose");
+            EXPECT_TRUE(box.text().contains(u"1 枚"));
+            box.escapeButton()->click();
+        });
+        EXPECT_FALSE(m_window->close());
+        EXPECT_TRUE(keep.seen());
+    }
+    EXPECT_TRUE(m_window->isVisible());
+
+    // Or saves the cards in a file of his choice and closes.
+    const QString rescue = m_program.file(QStringLiteral("rescue"));
+    m_saveDialog->answer(rescue);
+    {
+        const test::ModalWatcher<QMessageBox> saveElsewhere([](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons()) {
+                if (box.buttonRole(button) == QMessageBox::AcceptRole)
+                    button->click();
+            }
+        });
+        EXPECT_TRUE(m_window->close());
+    }
+    EXPECT_EQ(m_program.read(QStringLiteral("rescue.txt")), lineOf(CardA));
+}
+
+TEST_F(MainWindowTest, ClosingWithAllCardsLoggedDoesNotAsk)
+{
+    writeEvent();
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    deliver(CardA);
+    const test::ModalWatcher<QMessageBox> none([](QMessageBox& box) { box.reject(); });
+    EXPECT_TRUE(m_window->close());
+    EXPECT_FALSE(none.seen());
+}
+
 TEST_F(MainWindowTest, UnwritableLogKeepsTheCardsAndCatchesUp)
 {
     writeEvent();
@@ -247,6 +325,14 @@ TEST_F(MainWindowTest, UnwritableLogKeepsTheCardsAndCatchesUp)
     ASSERT_NE(retry, nullptr);
     EXPECT_TRUE(retry->isActive());
     EXPECT_LE(retry->interval(), 10000);
+    {
+        const test::ModalWatcher<QMessageBox> keep([](QMessageBox& box) {
+            EXPECT_TRUE(box.text().contains(u"2 枚"));
+            box.escapeButton()->click();
+        });
+        EXPECT_FALSE(m_window->close());
+        EXPECT_TRUE(keep.seen());
+    }
 
     ASSERT_TRUE(QFile::remove(log));
     QMetaObject::invokeMethod(retry, "timeout", Qt::DirectConnection); // as if 10 s had passed
