@@ -2,6 +2,7 @@
 #include "model/ProgramState.h"
 #include "storage/Registry.h"
 #include "storage/Settings.h"
+#include "ui/common/QtTranslation.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QString::fromUtf16(vantrell::SettingsOrganization));
     QApplication::setApplicationName(QString::fromUtf16(vantrell::SettingsApplication));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vantrell")));
+    // The interface is Japanese; Qt's own dialogs speak it too.
+    vantrell::installQtTranslation(app, QStringLiteral("ja"));
 
     vantrell::ProgramState state;
     vantrell::frmMain window(state);

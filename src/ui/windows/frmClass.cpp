@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
@@ -89,7 +90,8 @@ frmClass::frmClass(ProgramState& state, QWidget* parent) : QDialog(parent), m_st
     connect(m_cmdAdd, &QPushButton::clicked, this, &frmClass::add);
     connect(cmdDelete, &QPushButton::clicked, this, &frmClass::deleteClass);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmClass::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmClass::reject);
+    // Cancel says what it does: it discards without asking.
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("読み込み済みタグデータ"), this), 0, 0, 1, 2);
@@ -135,6 +137,27 @@ void frmClass::fillClasses()
                {classes[size_t(row)]->ClassName, classPatternText(*classes[size_t(row)])});
     setRow(*m_grdClass, int(classes.size()), {QString(), QString()});
     m_grdClass->setCurrentCell(0, 0);
+    m_rowsAsLoaded = classRows();
+}
+
+QStringList frmClass::classRows() const
+{
+    QStringList rows;
+    for (int row = 0; row < m_grdClass->rowCount(); ++row)
+        rows.append(cell(*m_grdClass, row, 0) + u'\t' + cell(*m_grdClass, row, 1));
+    return rows;
+}
+
+void frmClass::reject()
+{
+    if (classRows() != m_rowsAsLoaded &&
+        QMessageBox::question(this, windowTitle(),
+                              QStringLiteral("クラスの変更が保存されていません。\n"
+                                             "変更を破棄して閉じますか？"),
+                              QMessageBox::Discard | QMessageBox::Cancel,
+                              QMessageBox::Cancel) != QMessageBox::Discard)
+        return;
+    QDialog::reject();
 }
 
 void frmClass::add()

@@ -27,6 +27,10 @@ private:
     void add();
     void deleteClass();
     void accept() override;
+    // Escape and the close box: edits are not thrown away without asking.
+    void reject() override;
+    // The class rows as the grid holds them now.
+    QStringList classRows() const;
     // Writes the classes of the grid; false, with the reason shown, when they
     // cannot be stored.
     bool save();
@@ -34,6 +38,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     ProgramState& m_state;
+    QStringList m_rowsAsLoaded;
     QTableWidget* m_grdTags = nullptr;
     QTableWidget* m_grdClass = nullptr;
     QLineEdit* m_txtClass = nullptr;

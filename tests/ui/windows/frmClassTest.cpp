@@ -3,6 +3,7 @@
 #include "model/clsResultSet.h"
 #include "reader/EmitFrame.h"
 #include "storage/CardLog.h"
+#include "support/ModalDialogs.h"
 #include "support/QtPrinters.h"
 #include "support/TestData.h"
 #include "ui/windows/WindowFixture.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 using namespace vantrell;
@@ -183,6 +185,35 @@ TEST_F(ClassEditorTest, CancelChangesNothing)
     click("cmdCancel");
     EXPECT_EQ(classFile(), "M21,0,31, 45\r\n");
     EXPECT_EQ(m_state.Classes.items(), before);
+}
+
+TEST_F(ClassEditorTest, EscapeOrCloseAskBeforeThrowingEditsAway)
+{
+    load("M21,0,31\r\n", cardLine(812, {0, 31, 250}));
+    open();
+    // Without edits, Escape just closes.
+    QTest::keyClick(m_editor.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_editor->isVisible());
+
+    open();
+    addAs(QStringLiteral("H"));
+    for (const bool byEscape : {true, false}) {
+        const test::ModalWatcher<QMessageBox> stay(
+            [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+        if (byEscape)
+            QTest::keyClick(m_editor.get(), Qt::Key_Escape);
+        else
+            m_editor->close(); // the close box
+        EXPECT_TRUE(stay.seen());
+        EXPECT_TRUE(m_editor->isVisible());
+    }
+    const test::ModalWatcher<QMessageBox> discard(
+        [](QMessageBox& box) { box.button(QMessageBox::Discard)->click(); });
+    QTest::keyClick(m_editor.get(), Qt::Key_Escape);
+    EXPECT_TRUE(discard.seen());
+    EXPECT_FALSE(m_editor->isVisible());
+    EXPECT_EQ(m_editor->result(), QDialog::Rejected);
+    EXPECT_EQ(classFile(), "M21,0,31\r\n");
 }
 
 TEST_F(ClassEditorTest, FailedWriteKeepsTheWindowTheFileAndTheClasses)
