@@ -2,11 +2,16 @@
 
 #include "model/TextNumber.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTableWidget>
+#include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vantrell {
@@ -20,12 +25,87 @@ int columnAtTwips(int twips, std::span<const int> rightEdges)
     return int(rightEdges.size()) - 1;
 }
 
+namespace {
+
+// Shows the whole text of a cell that its column cuts short.
+class CutCellToolTips : public QObject
+{
+public:
+    explicit CutCellToolTips(QTableView& grid) : QObject(&grid), m_grid(grid) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        const QModelIndex index = m_grid.indexAt(at);
+        const QString text = index.data().toString();
+        const int needed = m_grid.fontMetrics().horizontalAdvance(text) + 8;
+        if (index.isValid() && needed > m_grid.visualRect(index).width())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, &m_grid);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QTableView& m_grid;
+};
+
+// A click on the header is a press and release close together; a press that
+// moves on is the header's own, a resize at a border.
+class HeaderClicks : public QObject
+{
+public:
+    HeaderClicks(QTableView& grid, std::function<void(int)> clicked)
+        : QObject(&grid), m_grid(grid), m_clicked(std::move(clicked))
+    {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        QHeaderView* header = m_grid.horizontalHeader();
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            m_pressed = at;
+        } else if (event->type() == QEvent::MouseButtonRelease && m_pressed) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const bool click =
+                (at - *m_pressed).manhattanLength() < QApplication::startDragDistance();
+            m_pressed.reset();
+            if (click) {
+                std::vector<int> rightEdges;
+                int edge = 0;
+                for (int column = 0; column < header->count(); ++column)
+                    rightEdges.push_back((edge += header->sectionSize(column)) * TwipsPerPixel);
+                m_clicked(columnAtTwips((at.x() + header->offset()) * TwipsPerPixel, rightEdges));
+            }
+        }
+        return false; // the header still resizes
+    }
+
+private:
+    QTableView& m_grid;
+    std::function<void(int)> m_clicked;
+    std::optional<QPoint> m_pressed;
+};
+
+} // namespace
+
 void setUpGrid(QTableView& grid)
 {
     grid.verticalHeader()->hide();
     grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setWordWrap(false); // patterns are long and have no spaces
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid.viewport()->installEventFilter(new CutCellToolTips(grid));
+}
+
+void sortOnHeaderClick(QTableView& grid, std::function<void(int column)> clicked)
+{
+    grid.horizontalHeader()->setSectionsClickable(false);
+    grid.horizontalHeader()->viewport()->installEventFilter(
+        new HeaderClicks(grid, std::move(clicked)));
 }
 
 QLabel* makeProblemLabel(QWidget* parent)

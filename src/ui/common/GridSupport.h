@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QObject>
+#include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <span>
 
 class QLabel;
@@ -29,8 +32,14 @@ int columnAtTwips(int twips, std::span<const int> rightEdges);
 bool genericLess(const QString& a, const QString& b);
 
 // A read-only grid of one-line rows without row headers, as every grid of
-// the program is.
+// the program is. Its columns can be resized by dragging a header border, and
+// a cell cut short shows its whole text as a tooltip.
 void setUpGrid(QTableView& grid);
+
+// Calls `clicked` with the column under the pointer when the header is
+// clicked without a drag, so that dragging a border resizes instead. The
+// column is found from the columns' present right edges (columnAtTwips).
+void sortOnHeaderClick(QTableView& grid, std::function<void(int column)> clicked);
 
 // A hidden label for problems the operator must see in a window, in red.
 QLabel* makeProblemLabel(QWidget* parent);

@@ -1,5 +1,7 @@
 #include "ui/main/ResultTableModel.h"
 
+#include <algorithm>
+
 #include "model/clsResultSet.h"
 #include "model/clsRunnerData.h"
 
@@ -28,6 +30,17 @@ void ResultTableModel::showResultSet(const clsResultSet* set)
             m_runners.push_back(set->Item(i));
     }
     endResetModel();
+}
+
+std::shared_ptr<clsRunnerData> ResultTableModel::runnerAt(int row) const
+{
+    return row >= 0 && row < int(m_runners.size()) ? m_runners[size_t(row)] : nullptr;
+}
+
+int ResultTableModel::rowOf(const std::shared_ptr<clsRunnerData>& runner) const
+{
+    const auto found = std::find(m_runners.begin(), m_runners.end(), runner);
+    return runner && found != m_runners.end() ? int(found - m_runners.begin()) : -1;
 }
 
 int ResultTableModel::rowCount(const QModelIndex& parent) const

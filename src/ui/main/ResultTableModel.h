@@ -21,6 +21,9 @@ public:
 
     // Shows the runners of the set as they stand now; none clears the grid.
     void showResultSet(const clsResultSet* set);
+    // The runner of a row, and the row of a runner (-1 when not shown).
+    std::shared_ptr<clsRunnerData> runnerAt(int row) const;
+    int rowOf(const std::shared_ptr<clsRunnerData>& runner) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

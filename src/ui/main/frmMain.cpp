@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -390,8 +391,15 @@ void frmMain::RefreshClass()
 
 void frmMain::RefreshView()
 {
+    // The same class shown again (after a card) keeps where the operator was.
+    const QString shownClass = m_grdResult->isVisible() ? m_shownClass : QString();
+    const auto selected = m_results->runnerAt(m_grdResult->currentIndex().row());
+    const int column = std::max(0, m_grdResult->currentIndex().column());
+    const int scrolled = m_grdResult->verticalScrollBar()->value();
+
     m_grdResult->hide();
     m_results->showResultSet(nullptr);
+    m_shownClass.clear();
     if (m_cboClass->currentIndex() <= 0)
         return;
     const auto* classData = m_state.Classes.Find(m_cboClass->currentText());
@@ -400,7 +408,14 @@ void frmMain::RefreshView()
     const auto& set = (*classData)->ResultSet();
     set->AssignRanks();
     m_results->showResultSet(set.get());
+    m_shownClass = (*classData)->ClassName;
     m_grdResult->show();
+    if (shownClass == m_shownClass) {
+        const int row = m_results->rowOf(selected);
+        if (row >= 0)
+            m_grdResult->setCurrentIndex(m_results->index(row, column));
+        m_grdResult->verticalScrollBar()->setValue(scrolled);
+    }
 }
 
 void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)

@@ -119,6 +119,7 @@ private:
     QComboBox* m_cboClass = nullptr;
     QTableView* m_grdResult = nullptr;
     ResultTableModel* m_results = nullptr;
+    QString m_shownClass;
     QListWidget* m_lstLoadWarnings = nullptr;
     QTimer* m_retryTimer = nullptr;
 };

@@ -64,7 +64,11 @@ frmClass::frmClass(ProgramState& state, QWidget* parent) : QDialog(parent), m_st
         makeGrid({QStringLiteral("番号"), QStringLiteral("名前"), QStringLiteral("パターン")},
                  CardColumnTwips, this);
     m_grdTags->setObjectName(QStringLiteral("grdTags"));
-    m_grdTags->horizontalHeader()->viewport()->installEventFilter(this);
+    sortOnHeaderClick(*m_grdTags, [this](int column) {
+        sortRows(*m_grdTags, column, column == 2);
+        if (m_grdTags->currentRow() >= 0)
+            m_grdTags->selectRow(m_grdTags->currentRow());
+    });
     m_grdClass =
         makeGrid({QStringLiteral("クラス"), QStringLiteral("パターン")}, ClassColumnTwips, this);
     m_grdClass->setObjectName(QStringLiteral("grdClass"));
@@ -260,20 +264,6 @@ bool frmClass::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_txtClass && event->type() == QEvent::FocusIn) {
         // From now on Enter adds.
         m_cmdAdd->setDefault(true);
-    } else if (watched == m_grdTags->horizontalHeader()->viewport() &&
-               event->type() == QEvent::MouseButtonPress) {
-        const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-        const int rightEdges[] = {
-            m_grdTags->columnWidth(0) * TwipsPerPixel,
-            (m_grdTags->columnWidth(0) + m_grdTags->columnWidth(1)) * TwipsPerPixel,
-            (m_grdTags->columnWidth(0) + m_grdTags->columnWidth(1) + m_grdTags->columnWidth(2)) *
-                TwipsPerPixel,
-        };
-        const int column = columnAtTwips(x * TwipsPerPixel, rightEdges);
-        sortRows(*m_grdTags, column, column == 2);
-        if (m_grdTags->currentRow() >= 0)
-            m_grdTags->selectRow(m_grdTags->currentRow());
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

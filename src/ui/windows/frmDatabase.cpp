@@ -17,7 +17,6 @@ namespace {
 
 constexpr int ColumnTwips[] = {750, 1200, 1500, 1200};
 // Fixed sort boundaries: the columns' right edges at their opening widths.
-constexpr int SortEdgesTwips[] = {750, 1950, 3450, 4650};
 
 // The entry's reads, not owning them: an entry is held by its runners.
 using Reads = std::vector<std::weak_ptr<clsRunnerData>>;
@@ -35,10 +34,17 @@ frmDatabase::frmDatabase(const ProgramState& state, std::function<void()> refres
     m_grdMain->setHorizontalHeaderLabels(
         {QStringLiteral("Ｅカード"), QStringLiteral("氏名"), QStringLiteral("所属"), QString()});
     setUpGrid(*m_grdMain);
-    m_grdMain->horizontalHeader()->setSectionsClickable(false);
-    m_grdMain->horizontalHeader()->viewport()->installEventFilter(this);
     for (int column = 0; column < 4; ++column)
         m_grdMain->setColumnWidth(column, twipsToPixels(ColumnTwips[column]));
+    // Six-digit card numbers need more than the nominal width in most fonts.
+    m_grdMain->setColumnWidth(
+        0, std::max(m_grdMain->columnWidth(0),
+                    m_grdMain->fontMetrics().horizontalAdvance(QStringLiteral("888888")) + 12));
+    sortOnHeaderClick(*m_grdMain, [this](int column) {
+        sortRows(*m_grdMain, column, false);
+        if (m_grdMain->currentRow() >= 0)
+            m_grdMain->selectRow(m_grdMain->currentRow());
+    });
     connect(m_grdMain, &QTableWidget::cellDoubleClicked, this, &frmDatabase::openReadCard);
 
     auto* command1 = new QPushButton(QStringLiteral("OK"), this);
@@ -108,19 +114,6 @@ void frmDatabase::openReadCard()
     frmEcardInfo info(m_state, m_refreshResults, this);
     info.setRunnerData(runner);
     info.exec();
-}
-
-bool frmDatabase::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_grdMain->horizontalHeader()->viewport() &&
-        event->type() == QEvent::MouseButtonPress) {
-        const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-        sortRows(*m_grdMain, columnAtTwips(x * TwipsPerPixel, SortEdgesTwips), false);
-        if (m_grdMain->currentRow() >= 0)
-            m_grdMain->selectRow(m_grdMain->currentRow());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace vantrell

@@ -29,7 +29,6 @@ public:
 
 private:
     void openReadCard();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     const ProgramState& m_state;
     std::function<void()> m_refreshResults;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -303,6 +304,34 @@ TEST_F(MainWindowTest, ClosingWithAllCardsLoggedDoesNotAsk)
     const test::ModalWatcher<QMessageBox> none([](QMessageBox& box) { box.reject(); });
     EXPECT_TRUE(m_window->close());
     EXPECT_FALSE(none.seen());
+}
+
+TEST_F(MainWindowTest, ACardKeepsTheGridsScrollAndSelection)
+{
+    QByteArray log;
+    for (int i = 0; i < 80; ++i)
+        log += QStringLiteral("06/12/06 10:21:00, Card No. (%1), (2005,Week 12), 31, 00:06:00, "
+                              "100, 00:%2:00;\r\n")
+                   .arg(1000 + i)
+                   .arg(30 + i % 20)
+                   .toLatin1();
+    writeEvent(log);
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    selectClass(QStringLiteral("Short"));
+    grid()->setCurrentIndex(grid()->model()->index(60, 1));
+    const QString chosen = grid()->currentIndex().data().toString();
+    auto* scroll = grid()->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    const int scrolled = scroll->value();
+    ASSERT_GT(scrolled, 0);
+
+    // The fastest run of the class comes in: every row moves down by one.
+    deliver(QStringLiteral("06/12/06 11:00:00, Card No. (654321), (2005,Week 12), 31, 00:06:00, "
+                           "100, 00:20:00"));
+    EXPECT_EQ(grid()->currentIndex().row(), 61);
+    EXPECT_EQ(grid()->currentIndex().data().toString(), chosen);
+    EXPECT_EQ(scroll->value(), scrolled);
 }
 
 TEST_F(MainWindowTest, UnwritableLogKeepsTheCardsAndCatchesUp)

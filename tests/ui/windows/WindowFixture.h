@@ -5,7 +5,9 @@
 #include "support/TempFolder.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
 
@@ -49,11 +51,28 @@ protected:
         return headers;
     }
 
-    // A mouse press in the header row, `twips` from the grid's left edge.
-    static void pressHeaderAt(QTableWidget& grid, int twips)
+    // A mouse click in the header row, `twips` from the grid's left edge.
+    static void clickHeaderAt(QTableWidget& grid, int twips)
     {
         QWidget* header = grid.horizontalHeader()->viewport();
-        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(twips / 15, header->height() / 2));
+        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(twips / 15, header->height() / 2));
+    }
+
+    // Drags in the header row with the button held, as the operator resizes.
+    static void dragHeader(QTableWidget& grid, int fromX, int toX)
+    {
+        QWidget* header = grid.horizontalHeader()->viewport();
+        const int y = header->height() / 2;
+        const auto send = [header, y](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            const QPointF at(x, y);
+            QMouseEvent event(type, at, header->mapToGlobal(at), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(header, &event);
+        };
+        send(QEvent::MouseButtonPress, fromX, Qt::LeftButton);
+        for (int x = fromX; x != toX; x += toX > fromX ? 1 : -1)
+            send(QEvent::MouseMove, x, Qt::LeftButton);
+        send(QEvent::MouseMove, toX, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, toX, Qt::NoButton);
     }
 
     static void doubleClickRow(QTableWidget& grid, int row)

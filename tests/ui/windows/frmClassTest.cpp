@@ -254,11 +254,11 @@ TEST_F(ClassEditorTest, HeaderPressSortsTheCardsByTheColumnUnderThePointer)
 {
     load("", cardLine(900, {0, 31}) + cardLine(1000, {0, 32}, 1) + cardLine(80, {0, 33}, 2));
     open();
-    pressHeaderAt(cards(), 900); // the right edge of column 0 still counts as column 0
+    clickHeaderAt(cards(), 900); // the right edge of column 0 still counts as column 0
     EXPECT_EQ(rows(cards()).join(u' '), u"80|[80]|0,33 900|[900]|0,31 1000|[1000]|0,32");
-    pressHeaderAt(cards(), 2200); // column 2: the pattern, as text
+    clickHeaderAt(cards(), 2200); // column 2: the pattern, as text
     EXPECT_EQ(cards().item(0, 2)->text(), u"0,31");
-    pressHeaderAt(cards(), 1000); // column 1: names
+    clickHeaderAt(cards(), 1000); // column 1: names
     EXPECT_EQ(cards().item(0, 1)->text(), u"[1000]");
     EXPECT_EQ(cards().selectionModel()->selectedIndexes().size(), 3);
 }

@@ -6,9 +6,11 @@
 #include "ui/windows/frmSelectRunner.h"
 #include "ui/windows/WindowFixture.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolTip>
 
 using namespace vantrell;
 using vantrell::test::cardLine;
@@ -58,9 +60,12 @@ TEST_F(DatabaseWindowTest, MarksTheCardsAlreadyRead)
     EXPECT_EQ(rows(grid()), (QStringList{QStringLiteral("103|Carol|C|"),
                                          QStringLiteral("101|Anna|A|読み込み済み"),
                                          QStringLiteral("102|Bert|B|読み込み済み")}));
-    const int widths[] = {50, 80, 100, 80};
-    for (int column = 0; column < 4; ++column)
-        EXPECT_EQ(grid().columnWidth(column), widths[column]);
+    // The card column is widened only as far as six digits need.
+    EXPECT_EQ(grid().columnWidth(0),
+              std::max(50, grid().fontMetrics().horizontalAdvance(QStringLiteral("888888")) + 12));
+    const int widths[] = {80, 100, 80};
+    for (int column = 1; column < 4; ++column)
+        EXPECT_EQ(grid().columnWidth(column), widths[column - 1]);
     EXPECT_EQ(
         frmDatabase::readsOf(**m_state.NameFiles.front()->Items.Find(QStringLiteral("102"))).size(),
         2u);
@@ -128,16 +133,36 @@ TEST_F(DatabaseWindowTest, CardReadTwiceAsksWhichRead)
     EXPECT_FALSE(noCard.seen());
 }
 
-TEST_F(DatabaseWindowTest, HeaderPressSortsByFixedBoundaries)
+TEST_F(DatabaseWindowTest, HeaderClickSortsAndADragResizes)
 {
     open(m_state.NameFiles.front());
-    pressHeaderAt(grid(), 800);
+    const int name = grid().columnWidth(0) * 15 + 50; // twips into the name column
+    clickHeaderAt(grid(), name);
     EXPECT_EQ(grid().item(0, 1)->text(), u"Anna");
-    pressHeaderAt(grid(), 3500);
+    clickHeaderAt(grid(), name + 3450);
     EXPECT_EQ(grid().item(0, 3)->text(), u"");
     EXPECT_EQ(grid().item(2, 3)->text(), u"読み込み済み");
-    pressHeaderAt(grid(), 100);
+    clickHeaderAt(grid(), 100);
     EXPECT_EQ(grid().item(0, 0)->text(), u"101");
+
+    // Dragging the border after the names widens them and sorts nothing.
+    const QStringList before = rows(grid());
+    const int border = grid().columnWidth(0) + grid().columnWidth(1);
+    const int width = grid().columnWidth(1);
+    dragHeader(grid(), border, border + 40);
+    EXPECT_EQ(grid().columnWidth(1), width + 40);
+    EXPECT_EQ(rows(grid()), before);
+}
+
+TEST_F(DatabaseWindowTest, CutCellsShowTheirWholeTextAsATooltip)
+{
+    open(m_state.NameFiles.front());
+    grid().setColumnWidth(1, 12);
+    const QRect cell = grid().visualRect(grid().model()->index(0, 1));
+    QHelpEvent tip(QEvent::ToolTip, cell.center(), grid().viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid().viewport(), &tip);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), grid().item(0, 1)->text());
 }
 
 TEST(SelectRunner, CommandWithoutAChoiceKeepsTheWindowOpen)
