@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolTip>
 
@@ -99,6 +100,65 @@ void setUpGrid(QTableView& grid)
     grid.setWordWrap(false); // patterns are long and have no spaces
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.viewport()->installEventFilter(new CutCellToolTips(grid));
+}
+
+FrozenColumns::FrozenColumns(QTableView& grid, int count)
+    : QObject(&grid), m_grid(grid), m_frozen(new QTableView(&grid)), m_count(count)
+{
+    m_frozen->setObjectName(QStringLiteral("frozenColumns"));
+    m_frozen->setModel(grid.model());
+    m_frozen->setSelectionModel(grid.selectionModel());
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozen->setWordWrap(false);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    grid.viewport()->stackUnder(m_frozen);
+    grid.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column < m_count)
+            refresh();
+    });
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, grid.verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(grid.verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    grid.installEventFilter(this);
+    refresh();
+}
+
+void FrozenColumns::refresh()
+{
+    for (int column = 0; column < m_grid.model()->columnCount(); ++column) {
+        m_frozen->setColumnHidden(column, column >= m_count);
+        if (column < m_count)
+            m_frozen->setColumnWidth(column, m_grid.columnWidth(column));
+    }
+    m_frozen->verticalScrollBar()->setValue(m_grid.verticalScrollBar()->value());
+    place();
+    m_frozen->show();
+}
+
+void FrozenColumns::place()
+{
+    int width = 0;
+    for (int column = 0; column < std::min(m_count, m_grid.model()->columnCount()); ++column)
+        width += m_grid.columnWidth(column);
+    m_frozen->setGeometry(m_grid.verticalHeader()->width() + m_grid.frameWidth(),
+                          m_grid.frameWidth(), width,
+                          m_grid.viewport()->height() + m_grid.horizontalHeader()->height());
+}
+
+bool FrozenColumns::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        place();
+    return false;
 }
 
 void sortOnHeaderClick(QTableView& grid, std::function<void(int column)> clicked)

@@ -41,6 +41,24 @@ void setUpGrid(QTableView& grid);
 // column is found from the columns' present right edges (columnAtTwips).
 void sortOnHeaderClick(QTableView& grid, std::function<void(int column)> clicked);
 
+// Keeps the grid's first `count` columns in view while it scrolls sideways:
+// a second view of the same rows lies over them (named "frozenColumns").
+// refresh() after the grid's columns change.
+class FrozenColumns : public QObject
+{
+public:
+    FrozenColumns(QTableView& grid, int count);
+    void refresh();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QTableView& m_grid;
+    QTableView* m_frozen;
+    int m_count;
+};
+
 // A hidden label for problems the operator must see in a window, in red.
 QLabel* makeProblemLabel(QWidget* parent);
 

@@ -50,6 +50,7 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
     m_grdEcard = new QTableWidget(this);
     m_grdEcard->setObjectName(QStringLiteral("grdEcard"));
     setUpGrid(*m_grdEcard);
+    m_codeAndTimes = new FrozenColumns(*m_grdEcard, 3);
     m_grdEcard->viewport()->installEventFilter(this);
     m_lblProblem = makeProblemLabel(this);
 
@@ -143,6 +144,7 @@ void frmEcardInfo::fillGrid(const clsEcardTagData& card)
     }
     m_grdEcard->setCurrentCell(0, 1);
     m_grdEcard->show();
+    m_codeAndTimes->refresh();
 }
 
 void frmEcardInfo::changeName()

@@ -13,6 +13,8 @@ class QTableWidget;
 
 namespace vantrell {
 
+class FrozenColumns;
+
 // One runner's card in full: every punch with its elapsed and passing time,
 // and which control of each class's course it matches. The runner's name and
 // club can be corrected here; the correction goes to "Name.txt".
@@ -42,6 +44,8 @@ private:
     QPushButton* m_cmdChange = nullptr;
     QPushButton* m_command1 = nullptr;
     QTableWidget* m_grdEcard = nullptr;
+    // The code and time columns stay in view across many classes.
+    FrozenColumns* m_codeAndTimes = nullptr;
     QLabel* m_lblProblem = nullptr;
 };
 

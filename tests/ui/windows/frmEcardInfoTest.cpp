@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace vantrell;
 using vantrell::test::cardLine;
@@ -107,6 +108,35 @@ TEST_F(EcardInfoTest, PassingTimesCountBackFromMidnight)
     open(runner);
     EXPECT_EQ(column(1), (QStringList{"00:00:00", "01:00:00", "02:30:00", "10:00:00"}));
     EXPECT_EQ(column(2), (QStringList{"22:00:00", "23:00:00", "00:30:00", "08:00:00"}));
+}
+
+TEST_F(EcardInfoTest, CodeAndTimeColumnsStayInViewAcrossManyClasses)
+{
+    QByteArray classes;
+    for (int c = 1; c <= 30; ++c)
+        classes += "C" + QByteArray::number(c) + ",0,31,32\r\n";
+    load(classes, cardLine(812, {0, 31, 32, 250}));
+    open(runner(0)).resize(420, 400);
+    QApplication::processEvents();
+    auto* scroll = grid().horizontalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum());
+    QApplication::processEvents();
+
+    auto* frozen = grid().findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    for (int column = 0; column < grid().columnCount(); ++column)
+        EXPECT_EQ(frozen->isColumnHidden(column), column >= 3) << column;
+    // The codes and times lie in its view, at the grid's left edge, however far it scrolled.
+    EXPECT_EQ(frozen->geometry().left(), grid().frameWidth());
+    EXPECT_EQ(frozen->width(), grid().columnWidth(0) + 2 * grid().columnWidth(1));
+    const QModelIndex time = frozen->model()->index(3, 2);
+    EXPECT_TRUE(frozen->viewport()->rect().contains(frozen->visualRect(time)));
+    EXPECT_EQ(time.data().toString(), grid().item(3, 2)->text());
+    // Rows scroll together.
+    grid().verticalScrollBar()->setValue(grid().verticalScrollBar()->maximum());
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), grid().verticalScrollBar()->value());
 }
 
 TEST_F(EcardInfoTest, ChangedNameGoesToTheEntryAndToNameTxt)
