@@ -2,7 +2,7 @@
 #include "model/ProgramState.h"
 #include "storage/Registry.h"
 #include "storage/Settings.h"
-#include "ui/common/QtTranslation.h"
+#include "ui/common/InterfaceLanguage.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
@@ -13,11 +13,14 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QString::fromUtf16(vantrell::SettingsOrganization));
     QApplication::setApplicationName(QString::fromUtf16(vantrell::SettingsApplication));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vantrell")));
-    // The interface is Japanese; Qt's own dialogs speak it too.
-    vantrell::installQtTranslation(app, QStringLiteral("ja"));
+    const QString language = vantrell::chooseInterfaceLanguage(
+        QApplication::arguments(), vantrell::ReadSetting(vantrell::LanguageSetting, {}));
+    vantrell::installInterfaceLanguage(app, language);
 
     vantrell::ProgramState state;
-    vantrell::frmMain window(state);
+    vantrell::MainWindowServices services;
+    services.language = language;
+    vantrell::frmMain window(state, std::move(services));
     window.show();
     // Drawn before the folder loads, which may open the folder dialog.
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "lap/LapFileFormat.h"
 #include "lap/ResultWriters.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 namespace vantrell {
@@ -102,14 +103,17 @@ public:
 
     QString FileSaveFilter() override
     {
-        return QStringLiteral("ラップファイル (*.lxm)|*.lxm|IOF XML 3.0 リザルト (*.xml)|*.xml|"
-                              "成績ページ (*.html)|*.html");
+        return QCoreApplication::translate("BuiltInLapComponent",
+                                           "ラップファイル (*.lxm)|*.lxm|IOF XML 3.0 リザルト "
+                                           "(*.xml)|*.xml|成績ページ (*.html)|*.html");
     }
 
     QVariant FileSaveMode(qint16 filterIndex) override
     {
         if (filterIndex < LapFile || filterIndex > HtmlPage)
-            throw LapComponentError(QStringLiteral("保存形式 %1 はありません").arg(filterIndex));
+            throw LapComponentError(
+                QCoreApplication::translate("BuiltInLapComponent", "保存形式 %1 はありません")
+                    .arg(filterIndex));
         return int(filterIndex);
     }
 
@@ -119,7 +123,8 @@ public:
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             throw LapComponentError(
-                QStringLiteral("%1 を保存できません: %2").arg(path, file.errorString()));
+                QCoreApplication::translate("BuiltInLapComponent", "%1 を保存できません: %2")
+                    .arg(path, file.errorString()));
     }
 
 private:
@@ -179,7 +184,9 @@ QByteArray BuiltInLapComponent::render(int saveMode) const
     case HtmlPage:
         return writeHtmlResults(m_document);
     }
-    throw LapComponentError(QStringLiteral("保存形式 %1 はありません").arg(saveMode));
+    throw LapComponentError(
+        QCoreApplication::translate("BuiltInLapComponent", "保存形式 %1 はありません")
+            .arg(saveMode));
 }
 
 LapComponentRegistry defaultLapComponents()

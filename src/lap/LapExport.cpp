@@ -5,6 +5,8 @@
 #include "model/TextNumber.h"
 #include "storage/FileDialog.h"
 
+#include <QCoreApplication>
+
 namespace vantrell {
 
 namespace {
@@ -85,15 +87,18 @@ QString exportLapFile(const LapComponentRegistry& components, const ProgramState
     const auto component = components.create(LapComponentName);
     if (!component)
         throw LapComponentError(
-            QStringLiteral("ラップ解析コンポーネント %1 を作成できません").arg(LapComponentName));
+            QCoreApplication::translate("LapExport", "ラップ解析コンポーネント %1 を作成できません")
+                .arg(LapComponentName));
 
     const bool v21 = fillLapComponent(*component, state, caption, now);
     dialog.setFileName(formatYyyymmdd(now));
     dialog.setDirectory(state.DataFolder);
-    const QString filter = v21 ? component->FileControl().FileSaveFilter()
-                               : QStringLiteral("ラップファイル (*.lxm)|*.lxm");
-    QString path = ShowFileDialog(dialog, FileDialogMode::SaveWithOverwritePrompt,
-                                  QStringLiteral("ラップファイル保存"), filter);
+    const QString filter =
+        v21 ? component->FileControl().FileSaveFilter()
+            : QCoreApplication::translate("LapExport", "ラップファイル (*.lxm)|*.lxm");
+    QString path =
+        ShowFileDialog(dialog, FileDialogMode::SaveWithOverwritePrompt,
+                       QCoreApplication::translate("LapExport", "ラップファイル保存"), filter);
     if (path.isEmpty())
         return {};
     const QVariant mode = component->FileControl().FileSaveMode(qint16(dialog.filterIndex()));

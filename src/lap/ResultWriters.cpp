@@ -2,6 +2,7 @@
 
 #include "lap/LapOutcome.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamWriter>
 
 namespace vantrell {
@@ -126,7 +127,7 @@ QByteArray writeHtmlResults(const LapDocument& document)
     const auto escaped = [](const QString& text) { return text.toHtmlEscaped(); };
     QString html;
     html +=
-        QStringLiteral("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"%3\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                        "<title>%1</title>\n<style>\n"
                        "body{font-family:sans-serif;margin:0 auto;max-width:48em;padding:0 .5em}\n"
@@ -137,7 +138,9 @@ QByteArray writeHtmlResults(const LapDocument& document)
                        "details{margin:.2em 0}summary{cursor:pointer}\n"
                        "</style>\n</head>\n<body>\n<h1>%1</h1>\n<p>%2</p>\n<nav>")
             .arg(escaped(document.eventName),
-                 toQDateTime(document.eventDate).date().toString(Qt::ISODate));
+                 toQDateTime(document.eventDate).date().toString(Qt::ISODate),
+                 // TRANSLATOR The page's language code.
+                 QCoreApplication::translate("ResultWriters", "ja"));
     for (size_t c = 0; c < document.classes.size(); ++c)
         html += QStringLiteral("<a href=\"#class-%1\">%2</a>")
                     .arg(c + 1)
@@ -146,10 +149,14 @@ QByteArray writeHtmlResults(const LapDocument& document)
 
     for (size_t c = 0; c < document.classes.size(); ++c) {
         const auto& lapClass = document.classes[c];
-        html += QStringLiteral("<section id=\"class-%1\">\n<h2>%2</h2>\n<table>\n"
-                               "<tr><th>順位</th><th>名前</th><th>記録</th><th>所属</th></tr>\n")
-                    .arg(c + 1)
-                    .arg(escaped(lapClass.name));
+        html +=
+            QStringLiteral("<section id=\"class-%1\">\n<h2>%2</h2>\n<table>\n"
+                           "<tr><th>%3</th><th>%4</th><th>%5</th><th>%6</th></tr>\n")
+                .arg(c + 1)
+                .arg(escaped(lapClass.name), QCoreApplication::translate("ResultWriters", "順位"),
+                     QCoreApplication::translate("ResultWriters", "名前"),
+                     QCoreApplication::translate("ResultWriters", "記録"),
+                     QCoreApplication::translate("ResultWriters", "所属"));
         for (const auto& runner : lapClass.runners)
             html += QStringLiteral("<tr><td class=\"n\">%1</td><td>%2</td><td class=\"n\">%3</td>"
                                    "<td>%4</td></tr>\n")
@@ -160,8 +167,11 @@ QByteArray writeHtmlResults(const LapDocument& document)
         for (const auto& runner : lapClass.runners) {
             const LapOutcome outcome = lapOutcome(document, lapClass, runner);
             html += QStringLiteral("<details><summary>%1 %2</summary>\n<table>\n"
-                                   "<tr><th>#</th><th>コード</th><th>通過</th><th>区間</th></tr>\n")
-                        .arg(escaped(runner.name), escaped(runner.result));
+                                   "<tr><th>#</th><th>%3</th><th>%4</th><th>%5</th></tr>\n")
+                        .arg(escaped(runner.name), escaped(runner.result),
+                             QCoreApplication::translate("ResultWriters", "コード"),
+                             QCoreApplication::translate("ResultWriters", "通過"),
+                             QCoreApplication::translate("ResultWriters", "区間"));
             std::optional<qint64> previous = 0;
             const auto row = [&](const QString& number, const QString& code,
                                  std::optional<qint64> at) {
@@ -176,7 +186,8 @@ QByteArray writeHtmlResults(const LapDocument& document)
             for (size_t s = 0; s < outcome.splits.size(); ++s)
                 row(QString::number(s + 1), QString::number(outcome.splits[s].code),
                     outcome.splits[s].seconds);
-            row(QStringLiteral("F"), QStringLiteral("フィニッシュ"), outcome.seconds);
+            row(QStringLiteral("F"), QCoreApplication::translate("ResultWriters", "フィニッシュ"),
+                outcome.seconds);
             html += QStringLiteral("</table></details>\n");
         }
         html += QStringLiteral("</section>\n");

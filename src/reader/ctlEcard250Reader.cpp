@@ -27,8 +27,6 @@ constexpr int StripHeight = 29;
 // How often a device that went away is looked for.
 constexpr int ReconnectIntervalMs = 1000;
 
-const QString LostText = QStringLiteral("× 接続が切れました");
-
 } // namespace
 
 ctlEcard250Reader::ctlEcard250Reader(QWidget* parent, std::unique_ptr<SerialDeviceCatalog> devices)
@@ -82,8 +80,8 @@ void ctlEcard250Reader::buildStrip()
 
     // Fixed size, widened where this system's fonts need more room than the
     // nominal strip, so that the status with its device is never cut off.
-    m_cmdMode->setText(QStringLiteral("切断"));
-    m_lblInfo->setText(QStringLiteral("○ 接続しました (/dev/ttyUSB10)"));
+    m_cmdMode->setText(tr("切断"));
+    m_lblInfo->setText(tr("○ 接続しました (/dev/ttyUSB10)"));
     const QSize hint = layout->sizeHint();
     setFixedSize(std::max(StripWidth, hint.width()), std::max(StripHeight, hint.height()));
     setAutoFillBackground(true);
@@ -153,7 +151,7 @@ void ctlEcard250Reader::Connect()
     m_reconnect->stop();
     if (m_connected)
         return;
-    showStatus(QStringLiteral("\u3000 接続中です ..."), Grey);
+    showStatus(tr("　 接続中です ..."), Grey);
     m_lblInfo->repaint();
 
     openDevice(deviceForPort(ComPort()));
@@ -174,7 +172,7 @@ void ctlEcard250Reader::openDevice(const QString& device)
             device.isEmpty() ? QStringLiteral("COM%1: no such port").arg(ComPort())
                              : QStringLiteral("%1: %2").arg(device, m_comEcard->errorString());
         DisConnect();
-        showStatus(QStringLiteral("× 接続できません"), Red, reason);
+        showStatus(tr("× 接続できません"), Red, reason);
         return;
     }
 
@@ -184,8 +182,8 @@ void ctlEcard250Reader::openDevice(const QString& device)
             m_device = listed;
     }
     m_cboComPort->setEnabled(false);
-    m_cmdMode->setText(QStringLiteral("切断"));
-    showStatus(QStringLiteral("○ 接続しました (%1)").arg(device), Blue, device);
+    m_cmdMode->setText(tr("切断"));
+    showStatus(tr("○ 接続しました (%1)").arg(device), Blue, device);
     m_connected = true;
     Q_EMIT Connected();
     onReadyRead(); // bytes that were waiting before the notifier was set up
@@ -205,8 +203,8 @@ bool ctlEcard250Reader::IsWaitingForDevice() const
 void ctlEcard250Reader::closePort()
 {
     m_cboComPort->setEnabled(true);
-    m_cmdMode->setText(QStringLiteral("接続"));
-    showStatus(QStringLiteral("× 接続していません"), Red);
+    m_cmdMode->setText(tr("接続"));
+    showStatus(tr("× 接続していません"), Red);
     if (!m_connected)
         return;
     m_connected = false;
@@ -243,7 +241,7 @@ void ctlEcard250Reader::onPortError(QSerialPort::SerialPortError error)
 
 QString ctlEcard250Reader::waitingText() const
 {
-    return QStringLiteral("%1 (%2)").arg(LostText, m_device.label);
+    return QStringLiteral("%1 (%2)").arg(tr("× 接続が切れました"), m_device.label);
 }
 
 void ctlEcard250Reader::tryReconnect()

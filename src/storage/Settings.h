@@ -4,9 +4,11 @@
 
 namespace vantrell {
 
-// The program's two remembered values.
+// The program's remembered values.
 inline const QString LatestDataFolderSetting = QStringLiteral("LatestDataFolder");
 inline const QString ComPortSetting = QStringLiteral("ComPort");
+// "ja" or "en"; empty: the system's language decides.
+inline const QString LanguageSetting = QStringLiteral("Language");
 
 // The stored value, or the default when it is missing or empty.
 QString ReadSetting(const QString& name, const QString& defaultValue);

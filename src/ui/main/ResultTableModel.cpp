@@ -85,9 +85,9 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    static const char16_t* const headers[] = {u"順位", u"名前", u"記録", u"所属"};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf16(headers[section])
-                                                 : QVariant();
+    static const char* const headers[] = {QT_TR_NOOP("順位"), QT_TR_NOOP("名前"),
+                                          QT_TR_NOOP("記録"), QT_TR_NOOP("所属")};
+    return section >= 0 && section < ColumnCount ? tr(headers[section]) : QVariant();
 }
 
 } // namespace vantrell

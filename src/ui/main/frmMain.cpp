@@ -14,6 +14,7 @@
 #include "storage/Settings.h"
 #include "storage/TextFile.h"
 #include "ui/common/GridSupport.h"
+#include "ui/common/InterfaceLanguage.h"
 #include "ui/common/QtFileDialog.h"
 #include "ui/main/Beeper.h"
 #include "ui/main/ResultTableModel.h"
@@ -21,6 +22,7 @@
 #include "ui/windows/frmDatabase.h"
 #include "ui/windows/frmEcardInfo.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -79,22 +81,45 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    m_mnuSelectFolder = file->addAction(QStringLiteral("データフォルダの選択(&F)"));
+    QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
+    m_mnuSelectFolder = file->addAction(tr("データフォルダの選択(&F)"));
     m_mnuSelectFolder->setObjectName(QStringLiteral("mnuSelectFolder"));
     connect(m_mnuSelectFolder, &QAction::triggered, this, [this] { SelectFolder(QString()); });
-    m_mnuLapFile = file->addAction(QStringLiteral("ラップファイル出力(&L)"));
+    m_mnuLapFile = file->addAction(tr("ラップファイル出力(&L)"));
     m_mnuLapFile->setObjectName(QStringLiteral("mnuLapFile"));
     m_mnuLapFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_mnuLapFile->setEnabled(false);
     connect(m_mnuLapFile, &QAction::triggered, this, &frmMain::exportLaps);
 
-    m_mnuConfig = menuBar()->addMenu(QStringLiteral("設定(&C)"));
+    m_mnuConfig = menuBar()->addMenu(tr("設定(&C)"));
     m_mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
     m_mnuConfig->setEnabled(false);
-    m_mnuClass = m_mnuConfig->addAction(QStringLiteral("正解Ｅカード選択(&C)"));
+    m_mnuClass = m_mnuConfig->addAction(tr("正解Ｅカード選択(&C)"));
     m_mnuClass->setObjectName(QStringLiteral("mnuClass"));
     connect(m_mnuClass, &QAction::triggered, this, &frmMain::editClasses);
+    buildLanguageMenu();
+}
+
+void frmMain::buildLanguageMenu()
+{
+    QMenu* menu = m_mnuConfig->addMenu(tr("言語(&L)"));
+    menu->setObjectName(QStringLiteral("mnuLanguage"));
+    auto* choices = new QActionGroup(menu);
+    const QString chosen = ReadSetting(LanguageSetting, m_services.language);
+    for (const auto& [language, name] :
+         {std::pair{Japanese, tr("日本語")}, std::pair{English, tr("英語")}}) {
+        QAction* action = menu->addAction(name);
+        action->setObjectName(QStringLiteral("mnuLanguage_") + language);
+        action->setCheckable(true);
+        action->setChecked(language == chosen);
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language = language] {
+            if (!WriteSetting(LanguageSetting, QString(), language))
+                QMessageBox::warning(this, windowTitle(), tr("言語を記憶できません"));
+            else if (language != m_services.language)
+                statusBar()->showMessage(tr("言語は次回の起動から切り替わります"), 10'000);
+        });
+    }
 }
 
 void frmMain::buildPanel()
@@ -104,7 +129,7 @@ void frmMain::buildPanel()
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
     auto* readerBar = new QHBoxLayout;
-    readerBar->addWidget(caption(QStringLiteral("２５０ユニット"), central));
+    readerBar->addWidget(caption(tr("２５０ユニット"), central));
     m_ctlEcard250Reader1 = new ctlEcard250Reader(central);
     m_ctlEcard250Reader1->setObjectName(QStringLiteral("ctlEcard250Reader1"));
     connect(m_ctlEcard250Reader1, &ctlEcard250Reader::ReadTag, this, &frmMain::onReadTag);
@@ -121,17 +146,17 @@ void frmMain::buildPanel()
 
     // Left column.
     auto* left = new QVBoxLayout;
-    auto* cmdLegvista = new QPushButton(QStringLiteral("ラップ出力"), m_picture1);
+    auto* cmdLegvista = new QPushButton(tr("ラップ出力"), m_picture1);
     cmdLegvista->setObjectName(QStringLiteral("cmdLegvista"));
     connect(cmdLegvista, &QPushButton::clicked, m_mnuLapFile, &QAction::trigger);
     left->addWidget(cmdLegvista, 0, Qt::AlignLeft);
     auto* count = new QHBoxLayout;
-    count->addWidget(caption(QStringLiteral("読み込みタグ数"), m_picture1));
+    count->addWidget(caption(tr("読み込みタグ数"), m_picture1));
     m_lblTags = new QLabel(QStringLiteral("0"), m_picture1);
     m_lblTags->setObjectName(QStringLiteral("lblTags"));
     count->addWidget(m_lblTags, 1);
     left->addLayout(count);
-    left->addWidget(caption(QStringLiteral("登録タグ数"), m_picture1));
+    left->addWidget(caption(tr("登録タグ数"), m_picture1));
     m_lstDatabase = new QListWidget(m_picture1);
     m_lstDatabase->setObjectName(QStringLiteral("lstDatabase"));
     connect(m_lstDatabase, &QListWidget::itemDoubleClicked, this, &frmMain::openDatabase);
@@ -158,14 +183,14 @@ void frmMain::buildPanel()
     m_lblLowBattery->setStyleSheet(QStringLiteral(
         "QLabel { color: black; background: rgb(255, 200, 0); font-weight: bold; padding: 4px; }"));
     m_lblLowBattery->setWordWrap(true);
-    m_lblLowBattery->setToolTip(QStringLiteral("クリックで閉じます"));
+    m_lblLowBattery->setToolTip(tr("クリックで閉じます"));
     m_lblLowBattery->installEventFilter(this);
     m_lblLowBattery->hide();
     outer->addWidget(m_lblUnsaved);
     outer->addWidget(m_lblLowBattery);
 
     auto* selector = new QHBoxLayout;
-    selector->addWidget(caption(QStringLiteral("成績"), m_picture1));
+    selector->addWidget(caption(tr("成績"), m_picture1));
     m_cboClass = new QComboBox(m_picture1);
     m_cboClass->setObjectName(QStringLiteral("cboClass"));
     m_cboClass->setMinimumContentsLength(16);
@@ -234,10 +259,9 @@ void frmMain::SelectFolder(const QString& path)
         m_services.folderDialog->setDirectory(m_state.DataFolder.isEmpty()
                                                   ? ReadSetting(LatestDataFolderSetting, QString())
                                                   : m_state.DataFolder);
-        const QString chosen =
-            ShowFileDialog(*m_services.folderDialog, FileDialogMode::Save,
-                           QStringLiteral("データフォルダを選択してください"),
-                           QStringLiteral("データフォルダ選択  (Ecard.txt)|Ecard.txt"));
+        const QString chosen = ShowFileDialog(*m_services.folderDialog, FileDialogMode::Save,
+                                              tr("データフォルダを選択してください"),
+                                              tr("データフォルダ選択  (Ecard.txt)|Ecard.txt"));
         if (chosen.isEmpty())
             return;
         folder = GetFolderName(chosen);
@@ -249,7 +273,7 @@ void frmMain::SelectFolder(const QString& path)
 
     LoadReport report;
     if (!WriteSetting(LatestDataFolderSetting, QString(), folder))
-        report.warn(QStringLiteral("設定"), 0, QStringLiteral("データフォルダを記憶できません"));
+        report.warn(tr("設定"), 0, tr("データフォルダを記憶できません"));
     const LoadReport loaded = loadDataFolder(m_state, folder, m_services.programFolder);
     report.warnings.append(loaded.warnings);
     report.errors.append(loaded.errors);
@@ -272,16 +296,16 @@ bool frmMain::folderIsThere(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
         return true;
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("データフォルダの選択"),
-        QStringLiteral("データフォルダ %1 がありません。\n作成しますか？").arg(folder),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        QMessageBox::question(this, tr("データフォルダの選択"),
+                              tr("データフォルダ %1 がありません。\n作成しますか？").arg(folder),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
     if (QDir().mkpath(folder))
         return true;
-    QMessageBox::warning(this, QStringLiteral("データフォルダの選択"),
-                         QStringLiteral("データフォルダ %1 を作成できません").arg(folder));
+    QMessageBox::warning(this, tr("データフォルダの選択"),
+                         tr("データフォルダ %1 を作成できません").arg(folder));
     return false;
 }
 
@@ -289,8 +313,8 @@ void frmMain::showDataFolder()
 {
     const QString folder = m_state.CardLog ? m_state.DataFolder : QString();
     m_lblDataFolder->setText(
-        QStringLiteral("データフォルダ: %1")
-            .arg(folder.isEmpty() ? QStringLiteral("（未選択）") : GetFileName(folder.chopped(1))));
+        tr("データフォルダ: %1")
+            .arg(folder.isEmpty() ? tr("（未選択）") : GetFileName(folder.chopped(1))));
     m_lblDataFolder->setToolTip(folder);
 }
 
@@ -310,21 +334,18 @@ void frmMain::closeEvent(QCloseEvent* event)
         QMainWindow::closeEvent(event);
         return;
     }
-    QMessageBox box(
-        QMessageBox::Warning, windowTitle(),
-        QStringLiteral("カード %1 枚がまだカードログ (Ecard.txt) に保存されていません。\n"
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("カード %1 枚がまだカードログ (Ecard.txt) に保存されていません。\n"
                        "このまま終了すると、これらのカードは失われます。")
-            .arg(waiting),
-        QMessageBox::NoButton, this);
+                        .arg(waiting),
+                    QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("unsavedCardsOnClose"));
-    box.setInformativeText(m_heldCards.empty()
-                               ? m_cardLog.lastError()
-                               : QStringLiteral("データフォルダを選ぶと保存されます。"));
-    QPushButton* keep = box.addButton(QStringLiteral("終了しない"), QMessageBox::RejectRole);
+    box.setInformativeText(m_heldCards.empty() ? m_cardLog.lastError()
+                                               : tr("データフォルダを選ぶと保存されます。"));
+    QPushButton* keep = box.addButton(tr("終了しない"), QMessageBox::RejectRole);
     QPushButton* saveElsewhere =
-        box.addButton(QStringLiteral("別のファイルに保存して終了..."), QMessageBox::AcceptRole);
-    QPushButton* discard =
-        box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
+        box.addButton(tr("別のファイルに保存して終了..."), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("保存せずに終了"), QMessageBox::DestructiveRole);
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();
@@ -341,14 +362,13 @@ bool frmMain::saveUnsavedCardsElsewhere()
     dialog.setFileName(QStringLiteral("Ecard-unsaved.txt"));
     dialog.setDirectory(QDir::homePath());
     const QString path =
-        ShowFileDialog(dialog, FileDialogMode::Save, QStringLiteral("保存できていないカードの保存"),
-                       QStringLiteral("カードログ (*.txt)|*.txt"));
+        ShowFileDialog(dialog, FileDialogMode::Save, tr("保存できていないカードの保存"),
+                       tr("カードログ (*.txt)|*.txt"));
     if (path.isEmpty())
         return false;
     QString error;
     if (!appendTextLines(path, unsavedCardLines(), QString(), &error)) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("カードを保存できません: %1").arg(error));
+        QMessageBox::warning(this, windowTitle(), tr("カードを保存できません: %1").arg(error));
         return false;
     }
     return true;
@@ -369,7 +389,7 @@ void frmMain::showLoadReport(const LoadReport& report)
 {
     m_lstLoadWarnings->clear();
     for (const auto& error : report.errors)
-        m_lstLoadWarnings->addItem(QStringLiteral("読み込めません: %1").arg(error.text()));
+        m_lstLoadWarnings->addItem(tr("読み込めません: %1").arg(error.text()));
     for (const auto& warning : report.warnings)
         m_lstLoadWarnings->addItem(warning.text());
     m_lstLoadWarnings->setVisible(m_lstLoadWarnings->count() > 0);
@@ -380,7 +400,7 @@ void frmMain::RefreshClass()
     {
         const QSignalBlocker quiet(m_cboClass);
         m_cboClass->clear();
-        m_cboClass->addItem(QStringLiteral("選択してください"));
+        m_cboClass->addItem(tr("選択してください"));
         m_state.Classes.forEach([this](const std::shared_ptr<clsClassData>& classData) {
             m_cboClass->addItem(classData->ClassName);
         });
@@ -459,9 +479,8 @@ void frmMain::noteLowBattery(const clsRunnerData& runner)
 {
     // Stays until the operator has seen it: the runner is to be told.
     m_lowBatteryCards.append(cardSummary(runner));
-    m_lblLowBattery->setText(
-        QStringLiteral("電池残量が少ないカードです（交換をお勧めください）\n") +
-        m_lowBatteryCards.join(u'\n'));
+    m_lblLowBattery->setText(tr("電池残量が少ないカードです（交換をお勧めください）") + u'\n' +
+                             m_lowBatteryCards.join(u'\n'));
     m_lblLowBattery->show();
 }
 
@@ -515,9 +534,9 @@ void frmMain::exportLaps()
             exportLapFile(*m_services.lapComponents, m_state, *m_services.saveDialog, windowTitle(),
                           currentDateTime());
         if (!saved.isEmpty())
-            statusBar()->showMessage(QStringLiteral("保存しました: %1").arg(saved), 10'000);
+            statusBar()->showMessage(tr("保存しました: %1").arg(saved), 10'000);
     } catch (const LapComponentError& error) {
-        QMessageBox::warning(this, QStringLiteral("ラップファイル出力"), error.message());
+        QMessageBox::warning(this, tr("ラップファイル出力"), error.message());
     }
 }
 
@@ -579,13 +598,12 @@ void frmMain::showUnsavedCards()
     const qsizetype pending = m_cardLog.pendingCount();
     QStringList text;
     if (!m_heldCards.empty())
-        text.append(
-            QStringLiteral("データフォルダが選ばれていないため、保存待ちのカードが %1 枚あります"
-                           "（フォルダを選ぶと保存します）")
-                .arg(m_heldCards.size()));
+        text.append(tr("データフォルダが選ばれていないため、保存待ちのカードが %1 枚あります"
+                       "（フォルダを選ぶと保存します）")
+                        .arg(m_heldCards.size()));
     if (pending > 0)
-        text.append(QStringLiteral("Ecard.txt に保存できていないカードが %1 枚あります"
-                                   "（10 秒ごとに再試行します）: %2")
+        text.append(tr("Ecard.txt に保存できていないカードが %1 枚あります"
+                       "（10 秒ごとに再試行します）: %2")
                         .arg(pending)
                         .arg(m_cardLog.lastError()));
     m_lblUnsaved->setText(text.join(u'\n'));

@@ -32,6 +32,8 @@ struct MainWindowServices
     std::unique_ptr<Beeper> beeper;
     QString programFolder;
     std::optional<LapComponentRegistry> lapComponents;
+    // The interface language the program runs in ("ja" or "en").
+    QString language = QStringLiteral("ja");
 };
 
 // The main window: the reader strip, the counters, the name databases, the
@@ -65,6 +67,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildLanguageMenu();
     void buildPanel();
     // The load step, run once before the window is first shown.
     void Form_Load();

@@ -57,36 +57,33 @@ QString cell(const QTableWidget& grid, int row, int column)
 
 frmClass::frmClass(ProgramState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
-    setWindowTitle(QStringLiteral("正解Ｅカード設定"));
+    setWindowTitle(tr("正解Ｅカード設定"));
     setModal(true);
 
-    m_grdTags =
-        makeGrid({QStringLiteral("番号"), QStringLiteral("名前"), QStringLiteral("パターン")},
-                 CardColumnTwips, this);
+    m_grdTags = makeGrid({tr("番号"), tr("名前"), tr("パターン")}, CardColumnTwips, this);
     m_grdTags->setObjectName(QStringLiteral("grdTags"));
     sortOnHeaderClick(*m_grdTags, [this](int column) {
         sortRows(*m_grdTags, column, column == 2);
         if (m_grdTags->currentRow() >= 0)
             m_grdTags->selectRow(m_grdTags->currentRow());
     });
-    m_grdClass =
-        makeGrid({QStringLiteral("クラス"), QStringLiteral("パターン")}, ClassColumnTwips, this);
+    m_grdClass = makeGrid({tr("クラス"), tr("パターン")}, ClassColumnTwips, this);
     m_grdClass->setObjectName(QStringLiteral("grdClass"));
     m_grdClass->horizontalHeader()->setStretchLastSection(true);
 
     m_txtClass = new QLineEdit(this);
     m_txtClass->setObjectName(QStringLiteral("txtClass"));
     m_txtClass->installEventFilter(this);
-    m_cmdAdd = new QPushButton(QStringLiteral("▽ 追加"), this);
+    m_cmdAdd = new QPushButton(tr("▽ 追加"), this);
     m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     m_cmdAdd->setAutoDefault(false);
-    auto* cmdDelete = new QPushButton(QStringLiteral("クラス削除"), this);
+    auto* cmdDelete = new QPushButton(tr("クラス削除"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdDelete->setAutoDefault(false);
-    m_cmdOK = new QPushButton(QStringLiteral("ＯＫ"), this);
+    m_cmdOK = new QPushButton(tr("ＯＫ"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setAutoDefault(false);
-    auto* cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cmdCancel = new QPushButton(tr("キャンセル"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
     m_lblProblem = makeProblemLabel(this);
@@ -98,10 +95,10 @@ frmClass::frmClass(ProgramState& state, QWidget* parent) : QDialog(parent), m_st
     connect(cmdCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("読み込み済みタグデータ"), this), 0, 0, 1, 2);
+    layout->addWidget(new QLabel(tr("読み込み済みタグデータ"), this), 0, 0, 1, 2);
     layout->addWidget(m_grdTags, 1, 0, 1, 2);
     auto* entry = new QHBoxLayout;
-    entry->addWidget(new QLabel(QStringLiteral("クラス名"), this));
+    entry->addWidget(new QLabel(tr("クラス名"), this));
     entry->addWidget(m_txtClass);
     entry->addWidget(m_cmdAdd);
     entry->addStretch();
@@ -156,8 +153,8 @@ void frmClass::reject()
 {
     if (classRows() != m_rowsAsLoaded &&
         QMessageBox::question(this, windowTitle(),
-                              QStringLiteral("クラスの変更が保存されていません。\n"
-                                             "変更を破棄して閉じますか？"),
+                              tr("クラスの変更が保存されていません。\n"
+                                 "変更を破棄して閉じますか？"),
                               QMessageBox::Discard | QMessageBox::Cancel,
                               QMessageBox::Cancel) != QMessageBox::Discard)
         return;
@@ -174,7 +171,7 @@ void frmClass::add()
     const QString name = m_txtClass->text().trimmed().toUpper();
     if (name.contains(u',')) {
         // A comma would split the class line in "Class.txt".
-        showProblem(QStringLiteral("クラス名にカンマ（,）は使えません"));
+        showProblem(tr("クラス名にカンマ（,）は使えません"));
         m_txtClass->setFocus();
         return;
     }
@@ -228,8 +225,7 @@ bool frmClass::save()
             classData->SetUnitNo(k, textToInt32(codes.Value(k)).value_or(0));
         if (!classes.Add(name, classData)) {
             showProblem(
-                QStringLiteral("クラス名 %1 が重複しています（大文字と小文字は区別されません）")
-                    .arg(name));
+                tr("クラス名 %1 が重複しています（大文字と小文字は区別されません）").arg(name));
             return false;
         }
         text += name + u',' + pattern + QStringLiteral("\r\n");
@@ -240,12 +236,12 @@ bool frmClass::save()
     bool lossless = true;
     const QByteArray bytes = encodeAnsi(text, &lossless);
     if (!lossless) {
-        showProblem(QStringLiteral("クラス名に保存できない文字があります"));
+        showProblem(tr("クラス名に保存できない文字があります"));
         return false;
     }
     QSaveFile file(m_state.DataFolder + ClassFileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showProblem(QStringLiteral("Class.txt を保存できません: %1").arg(file.errorString()));
+        showProblem(tr("Class.txt を保存できません: %1").arg(file.errorString()));
         return false;
     }
     m_state.Classes = std::move(classes);

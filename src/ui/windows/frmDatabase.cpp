@@ -27,12 +27,11 @@ frmDatabase::frmDatabase(const ProgramState& state, std::function<void()> refres
                          QWidget* parent)
     : QDialog(parent), m_state(state), m_refreshResults(std::move(refreshResults))
 {
-    setWindowTitle(QStringLiteral("データベース情報"));
+    setWindowTitle(tr("データベース情報"));
     setModal(true);
     m_grdMain = new QTableWidget(0, 4, this);
     m_grdMain->setObjectName(QStringLiteral("grdMain"));
-    m_grdMain->setHorizontalHeaderLabels(
-        {QStringLiteral("Ｅカード"), QStringLiteral("氏名"), QStringLiteral("所属"), QString()});
+    m_grdMain->setHorizontalHeaderLabels({tr("Ｅカード"), tr("氏名"), tr("所属"), QString()});
     setUpGrid(*m_grdMain);
     for (int column = 0; column < 4; ++column)
         m_grdMain->setColumnWidth(column, twipsToPixels(ColumnTwips[column]));
@@ -72,8 +71,7 @@ void frmDatabase::setFileData(std::shared_ptr<clsFile> file)
     for (int row = 0; row < int(entries.size()); ++row) {
         const clsItem& entry = *entries[size_t(row)];
         const QString cells[] = {QString::number(entry.TagNo), entry.RunnerName, entry.ClubName,
-                                 readsOf(entry).empty() ? QString()
-                                                        : QStringLiteral("読み込み済み")};
+                                 readsOf(entry).empty() ? QString() : tr("読み込み済み")};
         for (int column = 0; column < 4; ++column)
             m_grdMain->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

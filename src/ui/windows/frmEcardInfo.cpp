@@ -43,9 +43,9 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
     m_txtRunnerName->setObjectName(QStringLiteral("txtRunnerName"));
     m_txtClubName = new QLineEdit(this);
     m_txtClubName->setObjectName(QStringLiteral("txtClubName"));
-    m_cmdChange = new QPushButton(QStringLiteral("名前変更"), this);
+    m_cmdChange = new QPushButton(tr("名前変更"), this);
     m_cmdChange->setObjectName(QStringLiteral("cmdChange"));
-    m_command1 = new QPushButton(QStringLiteral("閉じる"), this);
+    m_command1 = new QPushButton(tr("閉じる"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_grdEcard = new QTableWidget(this);
     m_grdEcard->setObjectName(QStringLiteral("grdEcard"));
@@ -66,9 +66,9 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_lblInfo, 0, 0, 1, 4);
-    layout->addWidget(new QLabel(QStringLiteral("名前"), this), 1, 0);
+    layout->addWidget(new QLabel(tr("名前"), this), 1, 0);
     layout->addWidget(m_txtRunnerName, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("所属"), this), 1, 2);
+    layout->addWidget(new QLabel(tr("所属"), this), 1, 2);
     layout->addWidget(m_txtClubName, 1, 3);
     layout->addWidget(m_lblProblem, 2, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
@@ -84,12 +84,11 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
 void frmEcardInfo::setRunnerData(std::shared_ptr<clsRunnerData> runner)
 {
     m_runner = std::move(runner);
-    setWindowTitle(m_runner->RunnerName() + QStringLiteral(" - Ｅカード情報"));
+    setWindowTitle(tr("%1 - Ｅカード情報").arg(m_runner->RunnerName()));
     m_txtRunnerName->setText(m_runner->RunnerName());
     m_txtClubName->setText(m_runner->ClubName());
-    m_lblInfo->setText(QStringLiteral("Ｅカード番号 : ") + m_runner->EcardNo() +
-                       QStringLiteral("    クラス : ") + m_runner->ClassName() +
-                       QStringLiteral("    記録 : ") + m_runner->Result());
+    m_lblInfo->setText(tr("Ｅカード番号 : %1    クラス : %2    記録 : %3")
+                           .arg(m_runner->EcardNo(), m_runner->ClassName(), m_runner->Result()));
     fillGrid(*m_runner->TagData());
     m_cmdChange->setEnabled(false);
 }
@@ -103,8 +102,7 @@ void frmEcardInfo::fillGrid(const clsEcardTagData& card)
     m_grdEcard->setRowCount(slots);
     m_grdEcard->setColumnCount(3 + int(classes.size()));
 
-    QStringList headers{QStringLiteral("番号"), QStringLiteral("経過時間"),
-                        QStringLiteral("通過時刻")};
+    QStringList headers{tr("番号"), tr("経過時間"), tr("通過時刻")};
     for (const auto& classData : classes)
         headers.append(classData->ClassName);
     m_grdEcard->setHorizontalHeaderLabels(headers);
@@ -125,10 +123,10 @@ void frmEcardInfo::fillGrid(const clsEcardTagData& card)
         const int column = 3 + c;
         m_grdEcard->setColumnWidth(column, twipsToPixels(ClassColumnTwips));
         QStringList marks(slots);
-        marks[0] = QStringLiteral("△");
+        marks[0] = tr("△");
         const int legs = classData.MaxIndex();
         for (int j = 1; j <= legs; ++j) {
-            const QString mark = j == legs ? QStringLiteral("◎") : QString::number(j);
+            const QString mark = j == legs ? tr("◎") : QString::number(j);
             for (int slot = 1; slot <= slots; ++slot) {
                 if (classData.UnitNo(j) != card.ControlNum(slot))
                     continue;
@@ -155,8 +153,7 @@ void frmEcardInfo::changeName()
     // double quotes are dropped when name lists are read.
     for (const QString& text : {name, club}) {
         if (text.contains(u',') || text.contains(u'\t') || text.contains(u'"')) {
-            m_lblProblem->setText(
-                QStringLiteral("名前と所属にカンマ、タブ、ダブルクォートは使えません"));
+            m_lblProblem->setText(tr("名前と所属にカンマ、タブ、ダブルクォートは使えません"));
             m_lblProblem->show();
             return;
         }
@@ -171,7 +168,7 @@ void frmEcardInfo::changeName()
     if (!AppendNameEntry(m_state.DataFolder, *m_runner, &error)) {
         m_runner->setRunnerName(oldName);
         m_runner->setClubName(oldClub);
-        m_lblProblem->setText(QStringLiteral("名前を保存できません: %1").arg(error));
+        m_lblProblem->setText(tr("名前を保存できません: %1").arg(error));
         m_lblProblem->show();
         return;
     }

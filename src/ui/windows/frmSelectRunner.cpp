@@ -11,7 +11,7 @@ namespace vantrell {
 
 frmSelectRunner::frmSelectRunner(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("選択"));
+    setWindowTitle(tr("選択"));
     setModal(true);
     m_list1 = new QListWidget(this);
     m_list1->setObjectName(QStringLiteral("List1"));

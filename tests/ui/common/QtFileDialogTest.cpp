@@ -1,5 +1,4 @@
 #include "ui/common/QtFileDialog.h"
-#include "ui/common/QtTranslation.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -118,16 +117,6 @@ TEST_F(QtFileDialogTest, SaveNamesFollowTheChosenFilter)
                              QStringLiteral("ラップファイル保存"), filter),
               m_dir.filePath(QStringLiteral("final.html")));
     EXPECT_EQ(chooser.filterIndex(), 3);
-}
-
-TEST(QtTranslation, QtsOwnDialogsSpeakTheInterfaceLanguage)
-{
-    const QString english = QFileDialog::tr("File &name:");
-    ASSERT_TRUE(installQtTranslation(*QApplication::instance(), QStringLiteral("ja")));
-    const QString japanese = QFileDialog::tr("File &name:");
-    EXPECT_NE(japanese, english);
-    EXPECT_TRUE(japanese.contains(u"ファイル名")) << japanese.toStdString();
-    EXPECT_FALSE(installQtTranslation(*QApplication::instance(), QStringLiteral("xx")));
 }
 
 TEST(FileDialogNames, CompletedForTheChosenFilter)

@@ -30,6 +30,13 @@ protected:
         for (int port = 1; port <= SerialPortCount; ++port)
             RegWriteString(PortsKeyPath, QStringLiteral("COM%1").arg(port),
                            QStringLiteral("/nonexistent/reader%1").arg(port));
+        makeWindow();
+    }
+
+    // A new main window, as at the program's start (after its language is set).
+    void makeWindow()
+    {
+        m_window.reset();
         MainWindowServices services;
         auto dialog = std::make_unique<ScriptedFileDialog>();
         m_dialog = dialog.get();

@@ -1,0 +1,184 @@
+// The interface in English and in Japanese, and how the language is chosen.
+#include "ui/common/InterfaceLanguage.h"
+#include "lap/BuiltInLapComponent.h"
+#include "lap/LapExport.h"
+#include "storage/Settings.h"
+#include "support/QtPrinters.h"
+#include "ui/main/MainWindowFixture.h"
+#include "ui/windows/frmClass.h"
+#include "ui/windows/frmDatabase.h"
+#include "ui/windows/frmEcardInfo.h"
+#include "ui/windows/frmSelectRunner.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTranslator>
+
+using namespace vantrell;
+
+namespace {
+
+// Takes the installed translations away again, for tests that run after.
+struct InstalledLanguage
+{
+    explicit InstalledLanguage(const QString& language)
+    {
+        installed = installInterfaceLanguage(*QApplication::instance(), language);
+    }
+    ~InstalledLanguage()
+    {
+        for (QTranslator* translator : QApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+    bool installed = false;
+};
+
+bool isJapanese(QChar c)
+{
+    return (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) ||
+           (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+}
+
+// Every text a person sees in the window that holds a Japanese character.
+QStringList japaneseTexts(QWidget& window)
+{
+    QStringList found;
+    const auto check = [&found](const QString& text, const QObject* where) {
+        if (std::any_of(text.begin(), text.end(), isJapanese))
+            found.append(where->objectName() + QStringLiteral(": ") + text);
+    };
+    check(window.windowTitle(), &window);
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.append(&window);
+    for (QWidget* widget : widgets) {
+        check(widget->toolTip(), widget);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            check(label->text(), label);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            check(button->text(), button);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                check(view->model()->headerData(column, Qt::Horizontal).toString(), view);
+        }
+        if (auto* box = qobject_cast<QComboBox*>(widget)) {
+            for (int item = 0; item < box->count(); ++item)
+                check(box->itemText(item), box);
+        }
+    }
+    for (const QAction* action : window.findChildren<QAction*>())
+        check(action->text(), action);
+    return found;
+}
+
+class InterfaceLanguageTest : public test::MainWindowFixture
+{
+protected:
+    // An event whose own data is plain ASCII, and one card read.
+    void openEvent()
+    {
+        makeWindow(); // built in the language now installed
+        m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\n");
+        m_data.write(QStringLiteral("Database.csv"), "EMIT,Name,Club\r\n123456,Anna,OLC\r\n");
+        m_window->show();
+        m_window->SelectFolder(m_data.path());
+        deliver(Card);
+        selectClass(QStringLiteral("Long"));
+    }
+
+    const QString Card = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), "
+                                        "31, 00:05:10, 45, 00:12:40, 100, 00:40:02");
+};
+
+TEST_F(InterfaceLanguageTest, EveryWindowSpeaksEnglishAndTheCardLogStaysAsItIs)
+{
+    const InstalledLanguage english(English);
+    ASSERT_TRUE(english.installed);
+    openEvent();
+    EXPECT_EQ(japaneseTexts(*m_window), QStringList());
+    EXPECT_EQ(label("lblDataFolder").left(12), u"Data folder:");
+
+    frmClass editor(m_state, m_window.get());
+    editor.show();
+    EXPECT_EQ(japaneseTexts(editor), QStringList());
+    frmDatabase database(m_state, {}, m_window.get());
+    database.setFileData(m_state.NameFiles.front());
+    database.show();
+    EXPECT_EQ(japaneseTexts(database), QStringList());
+    frmEcardInfo info(m_state, {}, m_window.get());
+    info.setRunnerData(m_state.Runners.front());
+    info.show();
+    EXPECT_EQ(japaneseTexts(info), QStringList());
+    frmSelectRunner select(m_window.get());
+    select.show();
+    EXPECT_EQ(japaneseTexts(select), QStringList());
+
+    // What goes into files does not follow the interface; the results page does.
+    EXPECT_EQ(m_data.read(QStringLiteral("Ecard.txt")), Card.toLatin1() + ";\r\n");
+    BuiltInLapComponent component;
+    ASSERT_TRUE(fillLapComponent(component, m_state, QStringLiteral("Vantrell"), 46000));
+    const QString page = QString::fromUtf8(component.render(BuiltInLapComponent::HtmlPage));
+    EXPECT_TRUE(page.contains(u"<html lang=\"en\">"));
+    EXPECT_TRUE(page.contains(u"<th>Place</th><th>Name</th><th>Result</th><th>Club</th>"));
+    EXPECT_FALSE(std::any_of(page.begin(), page.end(), isJapanese));
+}
+
+TEST_F(InterfaceLanguageTest, TheLanguageChosenInTheMenuIsKeptForTheNextStart)
+{
+    openEvent();
+    auto* english = m_window->findChild<QAction*>(QStringLiteral("mnuLanguage_en"));
+    auto* japanese = m_window->findChild<QAction*>(QStringLiteral("mnuLanguage_ja"));
+    ASSERT_TRUE(english && japanese);
+    EXPECT_TRUE(japanese->isChecked());
+    english->trigger();
+    EXPECT_TRUE(english->isChecked());
+    EXPECT_EQ(ReadSetting(LanguageSetting, QString()), English);
+    EXPECT_EQ(child<QMenu>("mnuConfig")->title(), u"設定(&C)"); // not before the next start
+    EXPECT_EQ(chooseInterfaceLanguage({QStringLiteral("vantrell")},
+                                      ReadSetting(LanguageSetting, QString())),
+              English);
+}
+
+TEST_F(InterfaceLanguageTest, JapaneseIsTheSourceAndQtsDialogsFollowIt)
+{
+    const QString qtEnglish = QFileDialog::tr("File &name:");
+    const InstalledLanguage japanese(Japanese);
+    ASSERT_TRUE(japanese.installed);
+    EXPECT_TRUE(QFileDialog::tr("File &name:").contains(u"ファイル名"))
+        << QFileDialog::tr("File &name:").toStdString();
+    EXPECT_NE(QFileDialog::tr("File &name:"), qtEnglish);
+    openEvent();
+    EXPECT_EQ(child<QMenu>("mnuConfig")->title(), u"設定(&C)");
+    EXPECT_EQ(label("lblDataFolder").left(8), u"データフォルダ:");
+}
+
+TEST(InterfaceLanguage, ArgumentThenSettingThenSystemDecide)
+{
+    const QLocale ja(QLocale::Japanese, QLocale::Japan), de(QLocale::German, QLocale::Germany);
+    struct Case
+    {
+        QStringList arguments;
+        QString setting;
+        QLocale system;
+        QString language;
+    };
+    const QString program = QStringLiteral("vantrell");
+    const Case cases[] = {
+        {{program}, {}, ja, Japanese},
+        {{program}, {}, de, English},
+        {{program}, English, ja, English},
+        {{program}, QStringLiteral("fr"), ja, Japanese}, // unknown: the system decides
+        {{program, QStringLiteral("--lang"), English}, Japanese, ja, English},
+        {{program, QStringLiteral("--lang=ja")}, English, de, Japanese},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseInterfaceLanguage(c.arguments, c.setting, c.system), c.language)
+            << c.arguments.join(u' ').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,456 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja_JP">
+<context>
+    <name>BuiltInLapComponent</name>
+    <message>
+        <source>ラップファイル (*.lxm)|*.lxm|IOF XML 3.0 リザルト (*.xml)|*.xml|成績ページ (*.html)|*.html</source>
+        <translation>Lap file (*.lxm)|*.lxm|IOF XML 3.0 results (*.xml)|*.xml|Results page (*.html)|*.html</translation>
+    </message>
+    <message>
+        <source>保存形式 %1 はありません</source>
+        <translation>There is no save format %1</translation>
+    </message>
+    <message>
+        <source>%1 を保存できません: %2</source>
+        <translation>Cannot save %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>LapExport</name>
+    <message>
+        <source>ラップ解析コンポーネント %1 を作成できません</source>
+        <translation>Cannot create the lap analysis component %1</translation>
+    </message>
+    <message>
+        <source>ラップファイル (*.lxm)|*.lxm</source>
+        <translation>Lap file (*.lxm)|*.lxm</translation>
+    </message>
+    <message>
+        <source>ラップファイル保存</source>
+        <translation>Save lap file</translation>
+    </message>
+</context>
+<context>
+    <name>ResultWriters</name>
+    <message>
+        <source>ja</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>順位</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>記録</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>所属</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>コード</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>通過</source>
+        <translation>Elapsed</translation>
+    </message>
+    <message>
+        <source>区間</source>
+        <translation>Leg</translation>
+    </message>
+    <message>
+        <source>フィニッシュ</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
+    <name>The</name>
+    <message>
+        <source />
+        <comment>page's language code.</comment>
+        <translation />
+    </message>
+</context>
+<context>
+    <name>vantrell::ResultTableModel</name>
+    <message>
+        <source>順位</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>記録</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>所属</source>
+        <translation>Club</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::ctlEcard250Reader</name>
+    <message>
+        <source>切断</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>○ 接続しました (/dev/ttyUSB10)</source>
+        <translation>○ Connected (/dev/ttyUSB10)</translation>
+    </message>
+    <message>
+        <source>　 接続中です ...</source>
+        <translation>  Connecting ...</translation>
+    </message>
+    <message>
+        <source>× 接続できません</source>
+        <translation>× Cannot connect</translation>
+    </message>
+    <message>
+        <source>○ 接続しました (%1)</source>
+        <translation>○ Connected (%1)</translation>
+    </message>
+    <message>
+        <source>接続</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>× 接続していません</source>
+        <translation>× Not connected</translation>
+    </message>
+    <message>
+        <source>× 接続が切れました</source>
+        <translation>× Connection lost</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmClass</name>
+    <message>
+        <source>正解Ｅカード設定</source>
+        <translation>Course Cards</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>パターン</source>
+        <translation>Pattern</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>▽ 追加</source>
+        <translation>▽ Add</translation>
+    </message>
+    <message>
+        <source>クラス削除</source>
+        <translation>Delete class</translation>
+    </message>
+    <message>
+        <source>ＯＫ</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>読み込み済みタグデータ</source>
+        <translation>Cards read</translation>
+    </message>
+    <message>
+        <source>クラス名</source>
+        <translation>Class name</translation>
+    </message>
+    <message>
+        <source>クラスの変更が保存されていません。
+変更を破棄して閉じますか？</source>
+        <translation>The class changes are not saved.
+Discard them and close?</translation>
+    </message>
+    <message>
+        <source>クラス名にカンマ（,）は使えません</source>
+        <translation>A class name cannot contain a comma (,)</translation>
+    </message>
+    <message>
+        <source>クラス名 %1 が重複しています（大文字と小文字は区別されません）</source>
+        <translation>Class name %1 is used twice (upper and lower case count as the same)</translation>
+    </message>
+    <message>
+        <source>クラス名に保存できない文字があります</source>
+        <translation>A class name has characters that cannot be saved</translation>
+    </message>
+    <message>
+        <source>Class.txt を保存できません: %1</source>
+        <translation>Cannot save Class.txt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmDatabase</name>
+    <message>
+        <source>データベース情報</source>
+        <translation>Name Database</translation>
+    </message>
+    <message>
+        <source>Ｅカード</source>
+        <translation>E-card</translation>
+    </message>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>所属</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>読み込み済み</source>
+        <translation>Read</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmEcardInfo</name>
+    <message>
+        <source>名前変更</source>
+        <translation>Change name</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>所属</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>%1 - Ｅカード情報</source>
+        <translation>%1 - E-card Information</translation>
+    </message>
+    <message>
+        <source>Ｅカード番号 : %1    クラス : %2    記録 : %3</source>
+        <translation>E-card : %1    Class : %2    Result : %3</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>経過時間</source>
+        <translation>Elapsed</translation>
+    </message>
+    <message>
+        <source>通過時刻</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>△</source>
+        <translation>△</translation>
+    </message>
+    <message>
+        <source>◎</source>
+        <translation>◎</translation>
+    </message>
+    <message>
+        <source>名前と所属にカンマ、タブ、ダブルクォートは使えません</source>
+        <translation>Names and clubs cannot contain commas, tabs or double quotes</translation>
+    </message>
+    <message>
+        <source>名前を保存できません: %1</source>
+        <translation>Cannot save the name: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmMain</name>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>データフォルダの選択(&amp;F)</source>
+        <translation>Choose data &amp;folder...</translation>
+    </message>
+    <message>
+        <source>ラップファイル出力(&amp;L)</source>
+        <translation>Export &amp;lap file...</translation>
+    </message>
+    <message>
+        <source>設定(&amp;C)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>正解Ｅカード選択(&amp;C)</source>
+        <translation>&amp;Course cards...</translation>
+    </message>
+    <message>
+        <source>２５０ユニット</source>
+        <translation>EMIT 250 unit</translation>
+    </message>
+    <message>
+        <source>ラップ出力</source>
+        <translation>Export laps</translation>
+    </message>
+    <message>
+        <source>読み込みタグ数</source>
+        <translation>Cards read</translation>
+    </message>
+    <message>
+        <source>登録タグ数</source>
+        <translation>Names per database</translation>
+    </message>
+    <message>
+        <source>クリックで閉じます</source>
+        <translation>Click to close</translation>
+    </message>
+    <message>
+        <source>成績</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>データフォルダを選択してください</source>
+        <translation>Choose the data folder</translation>
+    </message>
+    <message>
+        <source>データフォルダ選択  (Ecard.txt)|Ecard.txt</source>
+        <translation>Data folder  (Ecard.txt)|Ecard.txt</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>データフォルダを記憶できません</source>
+        <translation>Cannot remember the data folder</translation>
+    </message>
+    <message>
+        <source>データフォルダの選択</source>
+        <translation>Choose data folder</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 がありません。
+作成しますか？</source>
+        <translation>The data folder %1 does not exist.
+Create it?</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 を作成できません</source>
+        <translation>Cannot create the data folder %1</translation>
+    </message>
+    <message>
+        <source>データフォルダ: %1</source>
+        <translation>Data folder: %1</translation>
+    </message>
+    <message>
+        <source>（未選択）</source>
+        <translation>(none chosen)</translation>
+    </message>
+    <message>
+        <source>カード %1 枚がまだカードログ (Ecard.txt) に保存されていません。
+このまま終了すると、これらのカードは失われます。</source>
+        <translation>%1 card(s) are not saved in the card log (Ecard.txt) yet.
+If you quit now, these cards are lost.</translation>
+    </message>
+    <message>
+        <source>データフォルダを選ぶと保存されます。</source>
+        <translation>They are saved once a data folder is chosen.</translation>
+    </message>
+    <message>
+        <source>終了しない</source>
+        <translation>Do not quit</translation>
+    </message>
+    <message>
+        <source>別のファイルに保存して終了...</source>
+        <translation>Save them to another file and quit...</translation>
+    </message>
+    <message>
+        <source>保存せずに終了</source>
+        <translation>Quit without saving</translation>
+    </message>
+    <message>
+        <source>保存できていないカードの保存</source>
+        <translation>Save the unsaved cards</translation>
+    </message>
+    <message>
+        <source>カードログ (*.txt)|*.txt</source>
+        <translation>Card log (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>カードを保存できません: %1</source>
+        <translation>Cannot save the cards: %1</translation>
+    </message>
+    <message>
+        <source>読み込めません: %1</source>
+        <translation>Cannot read: %1</translation>
+    </message>
+    <message>
+        <source>選択してください</source>
+        <translation>Choose a class</translation>
+    </message>
+    <message>
+        <source>保存しました: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>ラップファイル出力</source>
+        <translation>Export lap file</translation>
+    </message>
+    <message>
+        <source>データフォルダが選ばれていないため、保存待ちのカードが %1 枚あります（フォルダを選ぶと保存します）</source>
+        <translation>%1 card(s) wait because no data folder is chosen (they are saved once one is chosen)</translation>
+    </message>
+    <message>
+        <source>Ecard.txt に保存できていないカードが %1 枚あります（10 秒ごとに再試行します）: %2</source>
+        <translation>%1 card(s) could not be saved to Ecard.txt (retried every 10 seconds): %2</translation>
+    </message>
+    <message>
+        <source>電池残量が少ないカードです（交換をお勧めください）</source>
+        <translation>Card battery low (advise the runner to replace the card)</translation>
+    </message>
+    <message>
+        <source>言語(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>日本語</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>英語</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>言語を記憶できません</source>
+        <translation>Cannot remember the language</translation>
+    </message>
+    <message>
+        <source>言語は次回の起動から切り替わります</source>
+        <translation>The language changes at the next start</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmSelectRunner</name>
+    <message>
+        <source>選択</source>
+        <translation>Choose</translation>
+    </message>
+</context>
+</TS>
