@@ -62,9 +62,10 @@ public:
         : QObject(&grid), m_grid(grid), m_clicked(std::move(clicked))
     {}
 
+    // Touches the grid only for mouse buttons: other events reach the filter
+    // while the grid is being destroyed.
     bool eventFilter(QObject*, QEvent* event) override
     {
-        QHeaderView* header = m_grid.horizontalHeader();
         if (event->type() == QEvent::MouseButtonPress) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             m_pressed = at;
@@ -74,6 +75,7 @@ public:
                 (at - *m_pressed).manhattanLength() < QApplication::startDragDistance();
             m_pressed.reset();
             if (click) {
+                const QHeaderView* header = m_grid.horizontalHeader();
                 std::vector<int> rightEdges;
                 int edge = 0;
                 for (int column = 0; column < header->count(); ++column)
