@@ -5,25 +5,50 @@
 
 #include <QVarLengthArray>
 
+#include <iterator>
+
 namespace vantrell {
+
+namespace {
+
+// Decimal digits appended in place: a line has up to 50 codes.
+void appendNumber(QString& text, qint32 number)
+{
+    char16_t digits[12];
+    char16_t* end = std::end(digits);
+    char16_t* at = end;
+    qint64 n = number;
+    const bool negative = n < 0;
+    if (negative)
+        n = -n;
+    do {
+        *--at = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    if (negative)
+        *--at = u'-';
+    text.append(reinterpret_cast<const QChar*>(at), end - at);
+}
+
+} // namespace
 
 void clsEcardTagData::appendHeader(QString& line) const
 {
     line += u" Card No. (";
-    line += QString::number(EcardNo);
+    appendNumber(line, EcardNo);
     line += u"), (";
-    line += QString::number(ProductionYear);
+    appendNumber(line, ProductionYear);
     line += u",Week ";
-    line += QString::number(ProductionWeek);
+    appendNumber(line, ProductionWeek);
     line += u')';
 }
 
 void clsEcardTagData::appendPunch(QString& line, int slot) const
 {
     line += u", ";
-    line += QString::number(m_codes[slot - 1]);
+    appendNumber(line, m_codes[slot - 1]);
     line += u", ";
-    line += formatHhNnSs(m_times[slot - 1]);
+    appendHhNnSs(line, m_times[slot - 1]);
 }
 
 QString clsEcardTagData::RuvuziFormat() const
@@ -40,13 +65,26 @@ QString clsEcardTagData::RuvuziFormat() const
 
 QString clsEcardTagData::IdentityKey() const
 {
-    QString key;
-    key.reserve(48 + 14 * SlotCount);
-    appendHeader(key);
+    // Two 16-bit units per value; every card of a load is keyed, so no text
+    // is formatted. U+FFFF first keeps it apart from keys of lines that are
+    // not cards.
     const int slots = identitySlotCount(SlotCount, [this](int slot) { return m_codes[slot - 1]; });
-    for (int slot = 1; slot <= slots; ++slot)
-        appendPunch(key, slot);
-    return key;
+    QVarLengthArray<char16_t, 8 + 4 * SlotCount> units;
+    const auto add = [&units](qint64 value) {
+        const auto bits = quint32(value);
+        units.append(char16_t(bits >> 16));
+        units.append(char16_t(bits & 0xFFFF));
+    };
+    units.append(u'\uFFFF');
+    add(EcardNo);
+    add(ProductionYear);
+    add(ProductionWeek);
+    for (int slot = 1; slot <= slots; ++slot) {
+        add(m_codes[slot - 1]);
+        // The time as the card line holds it: whole seconds of the day.
+        add(((toWholeSeconds(m_times[slot - 1]) % 86400) + 86400) % 86400);
+    }
+    return QString(reinterpret_cast<const QChar*>(units.constData()), units.size());
 }
 
 namespace {

@@ -41,12 +41,10 @@ QString twoDigits(qint64 n)
     return text;
 }
 
-QString formatTimeOfDay(DateTimeValue value, bool padHours)
+void appendTimeOfDay(QString& text, DateTimeValue value, bool padHours)
 {
     const qint64 s = secondOfDay(value);
     const qint64 hours = s / 3600;
-    QString text;
-    text.reserve(8);
     if (padHours || hours >= 10)
         appendTwoDigits(text, hours);
     else
@@ -55,6 +53,13 @@ QString formatTimeOfDay(DateTimeValue value, bool padHours)
     appendTwoDigits(text, s / 60 % 60);
     text += u':';
     appendTwoDigits(text, s % 60);
+}
+
+QString formatTimeOfDay(DateTimeValue value, bool padHours)
+{
+    QString text;
+    text.reserve(8);
+    appendTimeOfDay(text, value, padHours);
     return text;
 }
 
@@ -97,6 +102,11 @@ DateTimeValue currentDateTime()
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return toDateTimeValue(now);
+}
+
+void appendHhNnSs(QString& text, DateTimeValue value)
+{
+    appendTimeOfDay(text, value, true);
 }
 
 QString formatHhNnSs(DateTimeValue value)

@@ -34,6 +34,8 @@ DateTimeValue currentDateTime();
 
 // "hh:nn:ss": time of day; a value outside one day is taken modulo one day,
 // so a negative value counts back from midnight.
+// The same, appended to the text without a text of its own (card lines).
+void appendHhNnSs(QString& text, DateTimeValue value);
 QString formatHhNnSs(DateTimeValue value);
 // "h:nn:ss": as above, hours without a leading zero.
 QString formatHNnSs(DateTimeValue value);

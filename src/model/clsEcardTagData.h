@@ -33,9 +33,9 @@ public:
     bool LowBattery() const { return m_lowBattery; }
 
     // What makes two readings the same card: number, production week and
-    // year, and the punches up to the reading unit's own, in card-line form
-    // (" Card No. (123456), (2005,Week 12), 31, 00:05:10, ..."). What the unit
-    // adds while the card lies on it does not count, nor the read time.
+    // year, and the punches up to the reading unit's own (codes and times as
+    // the card line holds them). What the unit adds while the card lies on it
+    // does not count, nor the read time. A compact key, not for people to read.
     QString IdentityKey() const;
 
     // Indexes count from 1; others throw std::out_of_range.

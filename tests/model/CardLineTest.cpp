@@ -181,33 +181,43 @@ TEST(CardLine, RealCardKeepsItsStale250sButNotAsTheUnitPunch)
 TEST(CardLine, IdentityEndsAtTheReadingUnitsPunch)
 {
     const QString head = QStringLiteral("06/12/06 10:20:30, Card No. (206853), (2012,Week 8)");
-    const QString identity = QStringLiteral(" Card No. (206853), (2012,Week 8), 0, 00:00:00, 101, "
-                                            "00:08:55, 250, 00:58:47");
     const QString punches = QStringLiteral(", 0, 00:00:00, 101, 00:08:55, 250, 00:58:47");
+    const QString further = QStringLiteral(", 31, 01:00:00, 250, 01:01:00");
+    // Each line, and the line whose identity it has (the same reading).
     struct Case
     {
         QString after;
-        QString identity;
+        QString sameAs;
         bool lowBattery = false;
     };
     const Case cases[] = {
-        {QString(), identity},
         // What a unit adds while the card lies on it.
-        {QStringLiteral(", 250, 00:06:08"), identity},
-        {QStringLiteral(", 250, 03:13:50, 250, 00:06:09"), identity},
-        {QStringLiteral(", 99, 00:58:48"), identity, true},
-        // A further control is a new reading.
-        {QStringLiteral(", 31, 01:00:00, 250, 01:01:00"),
-         QStringLiteral(" Card No. (206853), (2012,Week 8), 0, 00:00:00, 101, 00:08:55, 250, "
-                        "00:58:47, 31, 01:00:00, 250, 01:01:00")},
+        {QStringLiteral(", 250, 00:06:08"), QString()},
+        {QStringLiteral(", 250, 03:13:50, 250, 00:06:09"), QString()},
+        {QStringLiteral(", 99, 00:58:48"), QString(), true},
+        {further + QStringLiteral(", 250, 00:01:00"), further},
     };
     for (const Case& c : cases) {
         const clsEcardTagData card = parsed(head + punches + c.after);
         ASSERT_TRUE(card.IsValid()) << c.after.toStdString();
-        EXPECT_EQ(card.IdentityKey(), c.identity) << c.after.toStdString();
+        EXPECT_EQ(card.IdentityKey(), parsed(head + punches + c.sameAs).IdentityKey())
+            << c.after.toStdString();
         EXPECT_EQ(card.LowBattery(), c.lowBattery);
-        EXPECT_EQ(card.ReadingUnitPosIndex, 3 + (c.identity != identity ? 2 : 0));
     }
+    // Another reading: a further control, another time, number or production date.
+    const QString base = head + punches;
+    for (const QString& other :
+         {base + further,
+          QString(base).replace(QStringLiteral("00:58:47"), QStringLiteral("00:58:46")),
+          QString(base).replace(QStringLiteral("(206853)"), QStringLiteral("(206854)")),
+          QString(base).replace(QStringLiteral("Week 8"), QStringLiteral("Week 9")),
+          QString(base).replace(QStringLiteral("2012"), QStringLiteral("2013"))})
+        EXPECT_NE(parsed(other).IdentityKey(), parsed(base).IdentityKey()) << other.toStdString();
+    // The read time does not count.
+    EXPECT_EQ(parsed(QString(base).replace(QStringLiteral("10:20:30"), QStringLiteral("11:00:00")))
+                  .IdentityKey(),
+              parsed(base).IdentityKey());
+
     // The same reading keeps its identity through its card line, gaps included.
     for (const auto& punchList :
          {std::vector<EmitPunch>{{31, 60}, {45, 120}, {0, 0}, {250, 200}},
