@@ -82,7 +82,7 @@ QString clsEcardTagData::IdentityKey() const
     for (int slot = 1; slot <= slots; ++slot) {
         add(m_codes[slot - 1]);
         // The time as the card line holds it: whole seconds of the day.
-        add(((toWholeSeconds(m_times[slot - 1]) % 86400) + 86400) % 86400);
+        add(secondOfDay(m_times[slot - 1]));
     }
     return QString(reinterpret_cast<const QChar*>(units.constData()), units.size());
 }

@@ -21,12 +21,6 @@ qint64 floorDiv(qint64 a, qint64 b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-qint64 secondOfDay(DateTimeValue value)
-{
-    const qint64 seconds = toWholeSeconds(value);
-    return seconds - floorDiv(seconds, SecondsPerDayInt) * SecondsPerDayInt;
-}
-
 // Written digit by digit: a card line holds a time per punch.
 void appendTwoDigits(QString& text, qint64 n)
 {
@@ -93,8 +87,8 @@ QDateTime toQDateTime(DateTimeValue value)
 {
     const qint64 seconds = toWholeSeconds(value);
     const qint64 days = floorDiv(seconds, SecondsPerDayInt);
-    const int secondOfDay = static_cast<int>(seconds - days * SecondsPerDayInt);
-    return QDateTime(epoch().addDays(days), QTime(0, 0).addSecs(secondOfDay));
+    const int second = static_cast<int>(seconds - days * SecondsPerDayInt);
+    return QDateTime(epoch().addDays(days), QTime(0, 0).addSecs(second));
 }
 
 DateTimeValue currentDateTime()
@@ -102,6 +96,12 @@ DateTimeValue currentDateTime()
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return toDateTimeValue(now);
+}
+
+qint64 secondOfDay(DateTimeValue value)
+{
+    const qint64 seconds = toWholeSeconds(value);
+    return seconds - floorDiv(seconds, SecondsPerDayInt) * SecondsPerDayInt;
 }
 
 void appendHhNnSs(QString& text, DateTimeValue value)

@@ -32,11 +32,15 @@ QDateTime toQDateTime(DateTimeValue value);
 // The computer clock's date and time, to the whole second.
 DateTimeValue currentDateTime();
 
+// The whole second of the day (0 to 86399), counted back from midnight for
+// negative values: what the time texts below show.
+qint64 secondOfDay(DateTimeValue value);
+
 // "hh:nn:ss": time of day; a value outside one day is taken modulo one day,
 // so a negative value counts back from midnight.
+QString formatHhNnSs(DateTimeValue value);
 // The same, appended to the text without a text of its own (card lines).
 void appendHhNnSs(QString& text, DateTimeValue value);
-QString formatHhNnSs(DateTimeValue value);
 // "h:nn:ss": as above, hours without a leading zero.
 QString formatHNnSs(DateTimeValue value);
 // "yy/mm/dd hh:nn:ss"

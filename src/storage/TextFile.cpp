@@ -58,9 +58,10 @@ QString decodeTextFile(const QByteArray& bytes, bool* replaced)
         return QString::fromLatin1(bytes);
     // Japanese text in code page 932 is almost never valid UTF-8, so a file
     // that is must have been saved as UTF-8 without a mark.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    bool notUtf8 = false;
+    QString text = decodeWith(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+                              bytes, &notUtf8);
+    if (!notUtf8)
         return text;
     return decodeWith(QStringDecoder(AnsiCodePage), bytes, replaced);
 }
@@ -108,18 +109,24 @@ enum class FileEncoding
 constexpr qint64 EncodingSample = 64 * 1024;
 
 // The encoding of an existing file, and whether it ends in a line break.
-FileEncoding encodingOf(QFile& file, bool* endsWithLineBreak)
+// UTF-8 without a mark is looked for only when asked: plain ASCII is written
+// alike in it and in the code page, and a card log is ASCII.
+FileEncoding encodingOf(QFile& file, bool lookForUtf8, bool* endsWithLineBreak)
 {
-    const QByteArray start = file.peek(EncodingSample);
-    const FileEncoding encoding = start.startsWith("\xFF\xFE")       ? FileEncoding::Utf16LE
-                                  : start.startsWith("\xEF\xBB\xBF") ? FileEncoding::Utf8
-                                  : isUtf8WithoutMark(start)         ? FileEncoding::Utf8
-                                                                     : FileEncoding::Ansi;
+    const QByteArray start = file.peek(3);
+    FileEncoding encoding = FileEncoding::Ansi;
+    qint64 mark = 0;
+    if (start.startsWith("\xFF\xFE")) {
+        encoding = FileEncoding::Utf16LE;
+        mark = 2;
+    } else if (start.startsWith("\xEF\xBB\xBF")) {
+        encoding = FileEncoding::Utf8;
+        mark = 3;
+    } else if (lookForUtf8 && isUtf8WithoutMark(file.peek(EncodingSample))) {
+        encoding = FileEncoding::Utf8;
+    }
     const qint64 size = file.size();
     const qint64 tail = encoding == FileEncoding::Utf16LE ? 2 : 1;
-    const qint64 mark = encoding == FileEncoding::Utf16LE ? 2
-                        : encoding == FileEncoding::Utf8  ? 3
-                                                          : 0;
     *endsWithLineBreak = true;
     if (size > mark && file.seek(size - tail)) {
         const QByteArray last = file.read(tail);
@@ -161,7 +168,13 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
             return false;
         }
-        encoding = encodingOf(file, &endsWithLineBreak);
+        const auto plain = [](const QString& text) {
+            return std::all_of(text.begin(), text.end(),
+                               [](QChar c) { return c.unicode() < 0x80; });
+        };
+        const bool lookForUtf8 =
+            !plain(headerIfNew) || !std::all_of(lines.begin(), lines.end(), plain);
+        encoding = encodingOf(file, lookForUtf8, &endsWithLineBreak);
         empty = file.size() == 0;
         file.close();
     }
