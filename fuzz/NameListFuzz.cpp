@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ProgramState state;
     LoadReport report;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    loadNameListLines(state, QStringLiteral("Database.csv"),
-                      splitTextLines(decodeTextFile(bytes), true), report);
+    QString text = decodeTextFile(bytes);
+    text.remove(u'"');
+    loadNameListText(state, QStringLiteral("Database.csv"), text, report);
     state.NameIndex.forEach(
         [](const std::shared_ptr<clsItem>& entry) { FUZZ_CHECK(entry->TagNo != 0); });
     for (const auto& file : state.NameFiles)

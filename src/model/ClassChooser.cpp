@@ -3,6 +3,9 @@
 #include "model/CardPunchIndex.h"
 #include "model/clsPenaChecker.h"
 #include "model/clsResultSet.h"
+#include "model/ParallelWork.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -76,30 +79,30 @@ int ClassChooser::penalties(const clsClassData& classData, const clsEcardTagData
     return count;
 }
 
-ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>& card)
+ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>& card) const
 {
     if (m_classes.empty())
         return {};
     const CardPunchIndex index(*card);
 
     // Lower bound per class: its positions minus those whose code the card has.
-    m_lowerBound = m_legCounts;
-    index.forEachCode([this](qint32 code) {
+    QVarLengthArray<int, 256> lowerBound(m_legCounts.begin(), m_legCounts.end());
+    index.forEachCode([this, &lowerBound](qint32 code) {
         if (const ClassCounts* classes = classesWithCode(code)) {
             for (const auto& [c, count] : *classes)
-                m_lowerBound[size_t(c)] -= count;
+                lowerBound[c] -= count;
         }
     });
 
     // The class with the lowest bound is most likely the card's own: checking
     // it first usually leaves no other class a chance.
-    const auto lowest = std::min_element(m_lowerBound.begin(), m_lowerBound.end());
-    int bestClass = int(lowest - m_lowerBound.begin());
+    const auto lowest = std::min_element(lowerBound.begin(), lowerBound.end());
+    int bestClass = int(lowest - lowerBound.begin());
     int best = penalties(*m_classes[size_t(bestClass)], *card, index, NoBest);
     for (int c = 0; c < int(m_classes.size()); ++c) {
         // An earlier class wins a tie; a later one must do strictly better.
         const int limit = c < bestClass ? best + 1 : best;
-        if (m_lowerBound[size_t(c)] >= limit || c == bestClass)
+        if (lowerBound[c] >= limit || c == bestClass)
             continue;
         const int count = penalties(*m_classes[size_t(c)], *card, index, limit);
         if (count < limit) {
@@ -116,12 +119,18 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
 void RebuildResults(ProgramState& state)
 {
     state.Classes.forEach([](const auto& classData) { classData->Init(); });
-    ClassChooser chooser(state.Classes);
-    for (const auto& runner : state.Runners) {
-        const auto choice = chooser.choose(runner->TagData());
-        runner->SetPenaChecker(choice.check);
-        if (choice.classData)
-            choice.classData->ResultSet()->Insert(runner);
+    const ClassChooser chooser(state.Classes);
+    // Each runner's choice stands alone; the result sets take them in order.
+    std::vector<std::shared_ptr<clsClassData>> chosen(size_t(state.Runners.size()));
+    runInParallel(state.Runners.size(), [&](qsizetype i) {
+        const auto& runner = state.Runners[i];
+        auto choice = chooser.choose(runner->TagData());
+        runner->SetPenaChecker(std::move(choice.check));
+        chosen[size_t(i)] = std::move(choice.classData);
+    });
+    for (qsizetype i = 0; i < state.Runners.size(); ++i) {
+        if (chosen[size_t(i)])
+            chosen[size_t(i)]->ResultSet()->Insert(state.Runners[i]);
     }
     state.Classes.forEach([](const auto& classData) { classData->ResultSet()->AssignRanks(); });
 }

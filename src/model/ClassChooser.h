@@ -31,7 +31,8 @@ public:
 
     explicit ClassChooser(const ClassCollection& classes);
 
-    Choice choose(const std::shared_ptr<clsEcardTagData>& card);
+    // Safe to call from several threads at once.
+    Choice choose(const std::shared_ptr<clsEcardTagData>& card) const;
 
 private:
     using ClassCounts = std::vector<std::pair<int, int>>; // class, positions with the code
@@ -46,12 +47,10 @@ private:
     std::array<ClassCounts, SmallCodes> m_smallCodes;
     QHash<qint32, ClassCounts> m_otherCodes;
     std::vector<int> m_legCounts;
-    // Scratch space reused for every card.
-    std::vector<int> m_lowerBound;
 };
 
 // Re-files every runner: drops all result sets, chooses each runner's class
-// and ranks every class.
+// and ranks every class. The classes are chosen on every core.
 void RebuildResults(ProgramState& state);
 
 // Appends a new runner, files it and ranks its class.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QHashFunctions> // std::hash<QString>
 #include <QString>
 
 #include <unordered_map>
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace vantrell {
@@ -28,6 +28,25 @@ public:
             return false;
         m_slots.push_back(Slot{key, std::move(item)});
         return true;
+    }
+
+    // Adds the item under the key; an item already there is removed first,
+    // as Remove and Add would, with one lookup.
+    void Replace(const QString& key, T item)
+    {
+        const auto [found, added] = m_index.try_emplace(fold(key), qsizetype(m_slots.size()));
+        if (!added) {
+            m_slots[size_t(found->second)].reset();
+            ++m_removed;
+            found->second = qsizetype(m_slots.size());
+        }
+        m_slots.push_back(Slot{key, std::move(item)});
+    }
+    // Room for this many items without regrowing.
+    void reserve(qsizetype count)
+    {
+        m_slots.reserve(size_t(count));
+        m_index.reserve(size_t(count));
     }
 
     bool Remove(const QString& key)
@@ -106,11 +125,22 @@ private:
         m_removed = 0;
     }
 
+    // The standard library's byte hash: several times faster than qHash's
+    // seeded one on long keys such as card identities.
+    struct KeyHash
+    {
+        size_t operator()(const QString& key) const
+        {
+            return std::hash<std::u16string_view>()(std::u16string_view(
+                reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size())));
+        }
+    };
+
     Qt::CaseSensitivity m_keys;
     mutable std::vector<std::optional<Slot>> m_slots;
     // std::unordered_map: several times faster than QHash here, with keys
     // removed and added again by the thousand during a load.
-    mutable std::unordered_map<QString, qsizetype> m_index;
+    mutable std::unordered_map<QString, qsizetype, KeyHash> m_index;
     mutable qsizetype m_removed = 0;
 };
 

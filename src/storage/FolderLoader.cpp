@@ -5,37 +5,21 @@
 #include "model/TextNumber.h"
 #include "model/TextRoutines.h"
 #include "storage/CardLog.h"
+#include "storage/CardLogParse.h"
 #include "storage/NameList.h"
 #include "storage/PathRoutines.h"
 #include "storage/TextFile.h"
 
 #include <QFileInfo>
 
-#include <atomic>
-#include <future>
-#include <thread>
-
 namespace vantrell {
 
 namespace {
 
-// Whether the file can be read; one that is there but cannot be read is
-// reported, so a locked or damaged file is never mistaken for a missing one.
-bool readable(const QString& path, LoadReport& report)
-{
-    if (FileExists(path))
-        return true;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isDir())
-        report.fail(path, info.isFile() ? QStringLiteral("cannot be read")
-                                        : QStringLiteral("not a regular file"));
-    return false;
-}
-
 // The lines of a file that is there and readable.
 std::optional<QStringList> linesOf(const QString& path, LoadReport& report)
 {
-    if (!readable(path, report))
+    if (!checkReadable(path, report))
         return std::nullopt;
     try {
         QList<int> damaged;
@@ -54,81 +38,15 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
     for (int n = 9; n >= 0; --n) {
         const QString name =
             QStringLiteral("Database%1.csv").arg(n == 0 ? QString() : QString::number(n));
-        if (readable(state.DataFolder + name, report))
+        if (checkReadable(state.DataFolder + name, report))
             LoadNameList(state, state.DataFolder + name, report);
-        else if (readable(programFolder + name, report))
+        else if (checkReadable(programFolder + name, report))
             LoadNameList(state, programFolder + name, report);
     }
     const QString names = state.DataFolder + NameListFileName;
-    if (readable(names, report))
+    if (checkReadable(names, report))
         LoadNameList(state, names, report);
 }
-
-// The card log, read and parsed while the name lists load: parsing is the
-// largest part of a load, and cards do not need names until they become
-// runners. Both threads parse chunks of lines once the lines are read.
-class CardLogParse
-{
-public:
-    explicit CardLogParse(QString path) : m_path(std::move(path))
-    {
-        m_reader = std::thread([this] {
-            m_lines = linesOf(m_path, m_report);
-            if (m_lines)
-                m_cards.resize(size_t(m_lines->size()));
-            m_linesRead.set_value();
-            parseChunks();
-        });
-    }
-
-    ~CardLogParse()
-    {
-        if (m_reader.joinable())
-            m_reader.join();
-    }
-
-    // Helps parsing, then waits until every line is parsed.
-    void finish()
-    {
-        m_linesRead.get_future().wait();
-        parseChunks();
-        m_reader.join();
-    }
-
-    const QString& path() const { return m_path; }
-    const std::optional<QStringList>& lines() const { return m_lines; }
-    const std::shared_ptr<clsEcardTagData>& card(qsizetype i) const { return m_cards[size_t(i)]; }
-    const LoadReport& report() const { return m_report; }
-
-private:
-    void parseChunks()
-    {
-        constexpr qsizetype Chunk = 256;
-        if (!m_lines)
-            return;
-        const QStringList& lines = *m_lines;
-        for (;;) {
-            const qsizetype from = m_next.fetch_add(Chunk);
-            if (from >= lines.size())
-                return;
-            for (qsizetype i = from; i < std::min(from + Chunk, lines.size()); ++i) {
-                if (lines.at(i).isEmpty())
-                    continue;
-                auto card = std::make_shared<clsEcardTagData>();
-                card->SetRuvuziFormat(lines.at(i));
-                m_cards[size_t(i)] = std::move(card);
-            }
-        }
-    }
-
-    QString m_path;
-    std::optional<QStringList> m_lines;
-    std::vector<std::shared_ptr<clsEcardTagData>> m_cards;
-    LoadReport m_report;
-    std::promise<void> m_linesRead;
-    std::atomic<qsizetype> m_next{0};
-    std::thread m_reader;
-};
 
 // Keys every parsed card into the card log; each new, valid card becomes a
 // runner. A later reading of the same card is dropped, and listed when its
@@ -136,22 +54,22 @@ private:
 void addCardLog(ProgramState& state, const CardLogParse& parse, LoadReport& report)
 {
     report.errors.append(parse.report().errors);
-    if (!parse.lines())
-        return;
-    const QStringList& lines = *parse.lines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    report.warnings.append(parse.report().warnings);
+    state.CardLog->reserve(parse.lineCount());
+    state.Runners.reserve(parse.lineCount());
+    for (qsizetype i = 0; i < parse.lineCount(); ++i) {
         const auto& card = parse.card(i);
         if (!card)
             continue; // an empty line
+        const QString& key = parse.key(i);
         if (!card->IsValid()) {
-            if (state.CardLog->Add(cardLogKey(lines.at(i)), card))
+            if (state.CardLog->Add(key, card))
                 report.warn(parse.path(), int(i + 1), QStringLiteral("not a card line; skipped"));
             continue;
         }
-        const QString key = card->IdentityKey();
         if (!state.CardLog->Add(key, card)) {
             const auto& first = *state.CardLog->Find(key);
-            if (cardLogKey(first->RuvuziFormat()) != cardLogKey(lines.at(i)))
+            if (cardLogKey(first->RuvuziFormat()) != cardLogKey(parse.line(i)))
                 report.warn(parse.path(), int(i + 1),
                             QStringLiteral("card %1 was read before with the same punches; "
                                            "the first reading is kept")

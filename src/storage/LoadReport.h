@@ -32,6 +32,10 @@ struct LoadReport
     void fail(const QString& file, const QString& message) { errors.append({file, 0, message}); }
 };
 
+// Whether the file can be read; one that is there but cannot be read is
+// reported, so a locked or damaged file is never mistaken for a missing one.
+bool checkReadable(const QString& path, LoadReport& report);
+
 // Lists lines whose characters could not all be read in the file's encoding.
 inline void warnDamagedLines(const QString& file, const QList<int>& lines, LoadReport& report)
 {

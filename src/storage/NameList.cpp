@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <unordered_map>
 
 namespace vantrell {
 
@@ -64,10 +65,36 @@ Column columnFor(const QString& title)
     return title.isEmpty() ? Column::None : known.value(comparable(title), Column::None);
 }
 
-bool isSkipped(const QString& line)
+bool isSkipped(QStringView line)
 {
     return line.isEmpty() || line.startsWith(u'#');
 }
+
+// Clubs and reference marks repeat across thousands of entries: one shared
+// copy of each saves an allocation per entry.
+class TextPool
+{
+public:
+    QString take(QStringView text)
+    {
+        if (text.isEmpty())
+            return {};
+        const auto found = m_texts.find(text);
+        if (found != m_texts.end())
+            return found->second;
+        QString copy = text.toString();
+        m_texts.emplace(copy, copy);
+        return copy;
+    }
+
+private:
+    struct Hash
+    {
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    // Keyed by a view of the stored copy, which the pool keeps alive.
+    std::unordered_map<QStringView, QString, Hash> m_texts;
+};
 
 // The fields of a line, split at commas and tabs alike, without surrounding
 // spaces. Views into the line: the load reads tens of thousands of lines.
@@ -88,47 +115,43 @@ QVarLengthArray<QStringView, 16> fieldsOf(QStringView line)
 
 void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
 {
-    std::optional<QStringList> lines;
+    std::optional<QString> text;
     try {
         QList<int> damaged;
-        lines = ReadTextLines(path, true, &damaged);
+        text = ReadTextFile(path, true, &damaged);
         warnDamagedLines(path, damaged, report);
     } catch (const FileReadError& e) {
         report.fail(path, e.reason());
         return;
     }
-    if (lines)
-        loadNameListLines(state, path, *lines, report);
+    if (text)
+        loadNameListText(state, path, *text, report);
 }
 
-void loadNameListLines(ProgramState& state, const QString& path, const QStringList& lines,
-                       LoadReport& report)
+void loadNameListText(ProgramState& state, const QString& path, QStringView text,
+                      LoadReport& report)
 {
-    const QString fileName = GetFileName(path);
-
-    // Every line is read, also a last one without its line break.
-    qsizetype index = 0;
-    while (index < lines.size() && isSkipped(lines[index]))
-        ++index;
-    if (index == lines.size())
-        return;
-
-    const auto header = fieldsOf(lines[index]);
-    if (header.size() > MaxHeaderFields)
-        report.warn(
-            path, int(index + 1),
-            QStringLiteral("more than %1 columns; the rest are ignored").arg(MaxHeaderFields));
     std::vector<Column> columns;
-    for (qsizetype k = 0; k < std::min<qsizetype>(header.size(), MaxHeaderFields); ++k)
-        columns.push_back(columnFor(header[k].toString()));
-
+    bool headerRead = false;
     auto file = std::make_shared<clsFile>();
     file->FileName = path;
     qint32 count = 0;
-    for (++index; index < lines.size(); ++index) {
-        if (isSkipped(lines[index]))
-            continue;
-        const auto fields = fieldsOf(lines[index]);
+    TextPool pool;
+    // Every line is read, also a last one without its line break.
+    forEachTextLine(text, [&](QStringView line, int number) {
+        if (isSkipped(line))
+            return;
+        const auto fields = fieldsOf(line);
+        if (!headerRead) {
+            headerRead = true;
+            if (fields.size() > MaxHeaderFields)
+                report.warn(path, number,
+                            QStringLiteral("more than %1 columns; the rest are ignored")
+                                .arg(MaxHeaderFields));
+            for (qsizetype k = 0; k < std::min<qsizetype>(fields.size(), MaxHeaderFields); ++k)
+                columns.push_back(columnFor(fields[k].toString()));
+            return;
+        }
         const auto field = [&fields](qsizetype k) {
             return k < fields.size() ? fields[k] : QStringView();
         };
@@ -137,38 +160,37 @@ void loadNameListLines(ProgramState& state, const QString& path, const QStringLi
         for (qsizetype k = 0; k < qsizetype(columns.size()); ++k) {
             switch (columns[size_t(k)]) {
             case Column::CardNumber: {
-                const auto number = textToInt32(field(k));
-                numberFits = number.has_value();
-                entry->TagNo = number.value_or(0);
+                const auto cardNumber = textToInt32(field(k));
+                numberFits = cardNumber.has_value();
+                entry->TagNo = cardNumber.value_or(0);
                 break;
             }
             case Column::RunnerName:
                 entry->RunnerName = field(k).toString();
                 break;
             case Column::Club:
-                entry->ClubName = field(k).toString();
+                entry->ClubName = pool.take(field(k));
                 break;
             case Column::Reference:
-                entry->ReferRank = field(k).toString();
+                entry->ReferRank = pool.take(field(k));
                 break;
             case Column::None:
                 break;
             }
         }
         if (!numberFits)
-            report.warn(path, int(index + 1),
-                        QStringLiteral("card number out of range; line skipped"));
+            report.warn(path, number, QStringLiteral("card number out of range; line skipped"));
         if (entry->TagNo == 0)
-            continue;
+            return;
         ++count;
         const QString key = QString::number(entry->TagNo);
-        state.NameIndex.Remove(key);
-        file->Items.Remove(key);
-        state.NameIndex.Add(key, entry);
-        file->Items.Add(key, entry);
-    }
+        state.NameIndex.Replace(key, entry);
+        file->Items.Replace(key, std::move(entry));
+    });
+    if (!headerRead)
+        return;
     file->DataCount = count;
-    if (fileName != NameListFileName)
+    if (GetFileName(path) != NameListFileName)
         AppendItem(state.NameFiles, file);
 }
 

@@ -15,9 +15,9 @@ inline const QString NameListHeader = QStringLiteral("Ｅカード番号,名前,
 // NameFiles. Lines that cannot be used are reported.
 void LoadNameList(ProgramState& state, const QString& path, LoadReport& report);
 
-// The same for the lines of a file already read (quotes removed).
-void loadNameListLines(ProgramState& state, const QString& path, const QStringList& lines,
-                       LoadReport& report);
+// The same for the text of a file already read (quotes removed).
+void loadNameListText(ProgramState& state, const QString& path, QStringView text,
+                      LoadReport& report);
 
 // Appends the runner's card number, name, club and reference mark to
 // "Name.txt" of the data folder, starting the file with its header when

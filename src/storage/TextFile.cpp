@@ -77,23 +77,23 @@ QByteArray encodeAnsi(QStringView text, bool* lossless)
 
 QStringList splitTextLines(QString text, bool removeQuotes)
 {
+    if (removeQuotes)
+        text.remove(u'"');
     QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = text.indexOf(u'\n', start);
-        QStringView line = QStringView(text).sliced(start, (end < 0 ? text.size() : end) - start);
-        // CR LF ends a line, and so does CR CR LF.
-        if (end >= 0 && line.endsWith(u'\r'))
-            line.chop(line.endsWith(u"\r\r") ? 2 : 1);
-        lines.append(line.toString());
-        if (removeQuotes)
-            lines.back().remove(u'"');
-        if (end < 0)
-            return lines;
-        start = end + 1;
-    }
+    forEachTextLine(QStringView(text),
+                    [&lines](QStringView line, int) { lines.append(line.toString()); });
+    return lines;
+}
+
+QList<int> replacedLines(QStringView text)
+{
+    // The decoders put U+FFFD or U+001A where they could not read.
+    QList<int> lines;
+    forEachTextLine(text, [&lines](QStringView line, int number) {
+        if (line.contains(QChar::ReplacementCharacter) || line.contains(QChar(0x1A)))
+            lines.append(number);
+    });
+    return lines;
 }
 
 namespace {
@@ -213,8 +213,7 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
     return true;
 }
 
-std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes,
-                                         QList<int>* damagedLines)
+std::optional<QByteArray> ReadFileBytes(const QString& path)
 {
     // A device or pipe in place of a data file could be read, or waited on, for ever.
     const QFileInfo info(path);
@@ -225,19 +224,34 @@ std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileReadError(path, file.errorString());
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileReadError(path, file.errorString());
+    return bytes;
+}
+
+std::optional<QString> ReadTextFile(const QString& path, bool removeQuotes,
+                                    QList<int>* damagedLines)
+{
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
     bool replaced = false;
-    QStringList lines = splitTextLines(decodeTextFile(bytes, &replaced), removeQuotes);
-    if (replaced && damagedLines) {
-        // The decoders put U+FFFD or U+001A where they could not read.
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (lines[i].contains(QChar::ReplacementCharacter) || lines[i].contains(QChar(0x1A)))
-                damagedLines->append(int(i + 1));
-        }
-    }
-    return lines;
+    QString text = decodeTextFile(*bytes, &replaced);
+    if (removeQuotes)
+        text.remove(u'"');
+    if (replaced && damagedLines)
+        *damagedLines = replacedLines(text);
+    return text;
+}
+
+std::optional<QStringList> ReadTextLines(const QString& path, bool removeQuotes,
+                                         QList<int>* damagedLines)
+{
+    const auto text = ReadTextFile(path, removeQuotes, damagedLines);
+    if (!text)
+        return std::nullopt;
+    return splitTextLines(*text, false);
 }
 
 } // namespace vantrell

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace vantrell {
 
@@ -42,6 +44,43 @@ QByteArray encodeAnsi(QStringView text, bool* lossless = nullptr);
 // Splits text into lines at CR LF or LF; CR CR LF counts as one line end.
 // Text ending in a line end gives a last, empty line; empty text gives none.
 QStringList splitTextLines(QString text, bool removeQuotes);
+
+// Calls visit(line, number) for every line of the text as splitTextLines
+// splits it, numbers counting from 1. The lines are views into the text (a
+// QStringView or QByteArrayView), so large files need no copy per line.
+template <typename TextView, typename Visit> void forEachTextLine(TextView text, Visit visit)
+{
+    using Char = std::conditional_t<std::is_same_v<TextView, QByteArrayView>, char, char16_t>;
+    if (text.isEmpty())
+        return;
+    int number = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(Char('\n'), start);
+        TextView line = text.sliced(start, (end < 0 ? text.size() : end) - start);
+        // CR LF ends a line, and so does CR CR LF.
+        if (end >= 0 && !line.isEmpty() && line.back() == Char('\r'))
+            line.chop(line.size() >= 2 && line[line.size() - 2] == Char('\r') ? 2 : 1);
+        visit(line, ++number);
+        if (end < 0)
+            return;
+        start = end + 1;
+    }
+}
+
+// The numbers of the lines holding characters that decoding replaced.
+QList<int> replacedLines(QStringView text);
+
+// The file's bytes, or nothing when the file does not exist. Throws
+// FileReadError when it exists but cannot be read, or is no regular file.
+std::optional<QByteArray> ReadFileBytes(const QString& path);
+
+// The file's text decoded as decodeTextFile decodes it, double quotes
+// removed when asked, or nothing when the file does not exist; throws like
+// ReadFileBytes. `damagedLines` receives the numbers (from 1) of lines whose
+// characters could not all be read.
+std::optional<QString> ReadTextFile(const QString& path, bool removeQuotes,
+                                    QList<int>* damagedLines = nullptr);
 
 // The file's lines, or nothing when the file does not exist. Throws
 // FileReadError when it exists but cannot be read, or is no regular file.

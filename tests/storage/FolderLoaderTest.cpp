@@ -104,6 +104,47 @@ TEST_F(FolderLoaderTest, InvalidCardLinesAreKeptOutAndReported)
     EXPECT_EQ(m_state.CardLog->Count(), 3);
 }
 
+TEST_F(FolderLoaderTest, CardLogLoadsAlikeInEveryEncoding)
+{
+    const QString log = QString::fromLatin1(CardA + ";\r\n" + CardB + ";\r\r\n");
+    const QString japanese = QStringLiteral("メモ;\r\n");
+    const struct
+    {
+        const char* encoding;
+        QByteArray bytes;
+        int warnings; // the line that is no card
+    } cases[] = {
+        {"ascii", log.toLatin1(), 0},
+        {"utf-8 with mark", "\xEF\xBB\xBF" + (log + japanese).toUtf8(), 1},
+        {"utf-8", (log + japanese).toUtf8(), 1},
+        {"utf-16",
+         QByteArray("\xFF\xFE") +
+             QByteArray(reinterpret_cast<const char*>((log + japanese).utf16()),
+                        (log + japanese).size() * 2),
+         1},
+        {"code page", encodeAnsi(log + japanese), 1},
+    };
+    for (const auto& c : cases) {
+        m_data.write(QStringLiteral("Ecard.txt"), c.bytes);
+        const LoadReport report = load();
+        EXPECT_EQ(report.warnings.size(), c.warnings) << c.encoding;
+        ASSERT_EQ(m_state.Runners.size(), 2) << c.encoding;
+        EXPECT_EQ(m_state.Runners[1]->TagData()->EcardNo, 654321) << c.encoding;
+    }
+}
+
+TEST_F(FolderLoaderTest, DamagedCardLogLinesAreReported)
+{
+    // Not UTF-8, and no character of the code page either.
+    m_data.write(QStringLiteral("Ecard.txt"), CardA + ";\r\n\x82\xFF;\r\n" + CardB + ";\r\n");
+    const LoadReport report = load();
+    ASSERT_EQ(report.warnings.size(), 2);
+    EXPECT_EQ(report.warnings[0].line, 2);
+    EXPECT_TRUE(report.warnings[0].message.contains(u"replaced"));
+    EXPECT_EQ(report.warnings[1].line, 2);
+    EXPECT_EQ(m_state.Runners.size(), 2);
+}
+
 TEST_F(FolderLoaderTest, ReadsClassLines)
 {
     m_data.write(QStringLiteral("Class.txt"),

@@ -75,7 +75,10 @@ int main(int argc, char* argv[])
     if (!QFileInfo(folder).isDir())
         return fail(QStringLiteral("%1: no such folder").arg(folder));
 
-    ProgramState state;
+    // Never freed: at exit the system takes the event back at once, where
+    // freeing its hundred thousand records one by one takes longer than
+    // printing them.
+    static ProgramState& state = *new ProgramState;
     const LoadReport report =
         loadDataFolder(state, AddPathSep(folder), QCoreApplication::applicationDirPath());
     for (const auto& warning : report.warnings)
@@ -97,23 +100,25 @@ int main(int argc, char* argv[])
     }
 
     const bool csv = format == u"csv";
+    // One write for all rows: tens of thousands of them.
+    QString text;
     if (csv)
-        printLine(stdout, QStringLiteral("Class,Rank,Name,Result,Club"));
-    state.Classes.forEach([csv](const std::shared_ptr<clsClassData>& classData) {
+        text += QStringLiteral("Class,Rank,Name,Result,Club\n");
+    state.Classes.forEach([csv, &text](const std::shared_ptr<clsClassData>& classData) {
         const auto& set = classData->ResultSet();
         for (qsizetype i = 1; i <= set->Count(); ++i) {
             const auto& runner = set->Item(i);
-            const QStringList row{classData->ClassName, runner->Rank(), runner->RunnerName(),
-                                  runner->Result(), runner->ClubName()};
-            if (csv) {
-                QStringList fields;
-                for (const QString& field : row)
-                    fields.append(csvField(field));
-                printLine(stdout, fields.join(u','));
-            } else {
-                printLine(stdout, row.join(u'\t'));
+            const QString row[] = {classData->ClassName, runner->Rank(), runner->RunnerName(),
+                                   runner->Result(), runner->ClubName()};
+            for (const QString& field : row) {
+                if (&field != row)
+                    text += csv ? u',' : u'\t';
+                text += csv ? csvField(field) : field;
             }
+            text += u'\n';
         }
     });
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     return std::fflush(stdout) == 0 ? 0 : fail(QStringLiteral("cannot write the results"));
 }
