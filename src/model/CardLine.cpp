@@ -65,26 +65,36 @@ QString clsEcardTagData::RuvuziFormat() const
 
 QString clsEcardTagData::IdentityKey() const
 {
-    // Two 16-bit units per value; every card of a load is keyed, so no text
-    // is formatted. U+FFFF first keeps it apart from keys of lines that are
-    // not cards.
+    // Every card of a load is keyed and kept, so the key is small and no text
+    // is formatted: each value in groups of 7 bits, low first, a high bit
+    // telling that more follow, two bytes to a unit. The slot count comes
+    // first, so that no two cards share a key. U+FFFF first keeps it apart
+    // from keys of lines that are not cards.
     const int slots = identitySlotCount(SlotCount, [this](int slot) { return m_codes[slot - 1]; });
-    QVarLengthArray<char16_t, 8 + 4 * SlotCount> units;
-    const auto add = [&units](qint64 value) {
-        const auto bits = quint32(value);
-        units.append(char16_t(bits >> 16));
-        units.append(char16_t(bits & 0xFFFF));
+    QVarLengthArray<uchar, 32 + 10 * SlotCount> bytes;
+    const auto add = [&bytes](qint64 value) {
+        auto bits = quint32(value);
+        for (; bits >= 0x80; bits >>= 7)
+            bytes.append(uchar(bits | 0x80));
+        bytes.append(uchar(bits));
     };
-    units.append(u'\uFFFF');
     add(EcardNo);
     add(ProductionYear);
     add(ProductionWeek);
+    add(slots);
     for (int slot = 1; slot <= slots; ++slot) {
         add(m_codes[slot - 1]);
         // The time as the card line holds it: whole seconds of the day.
         add(secondOfDay(m_times[slot - 1]));
     }
-    return QString(reinterpret_cast<const QChar*>(units.constData()), units.size());
+    if (bytes.size() % 2 != 0)
+        bytes.append(0);
+    QString key(1 + bytes.size() / 2, Qt::Uninitialized);
+    QChar* unit = key.data();
+    *unit++ = QChar(0xFFFF);
+    for (qsizetype i = 0; i < bytes.size(); i += 2)
+        *unit++ = QChar(char16_t(bytes[i] | bytes[i + 1] << 8));
+    return key;
 }
 
 namespace {

@@ -8,11 +8,14 @@
 
 namespace vantrell {
 
+static_assert(clsEcardTagData::SlotCount <= 127, "a card slot number fits in qint8");
+
 DateTimeValue clsPenaChecker::UnitTime(int index) const
 {
-    if (index < 0 || index >= int(m_unitTime.size()))
+    if (index < 0 || index >= int(m_unitSlot.size()))
         throw std::out_of_range("clsPenaChecker::UnitTime: index out of range");
-    return m_unitTime[size_t(index)];
+    const int slot = m_unitSlot[size_t(index)];
+    return slot > 0 ? m_tagData->ControlTime(slot) : 0;
 }
 
 template <typename FindPunch>
@@ -20,7 +23,7 @@ qint32 clsPenaChecker::check(const std::shared_ptr<clsClassData>& classData,
                              const std::shared_ptr<clsEcardTagData>& tagData, FindPunch findPunch)
 {
     m_finishTime = 0;
-    std::fill(m_unitTime.begin() + 1, m_unitTime.end(), 0.0);
+    m_unitSlot.fill(0);
     m_legCount = classData->MaxIndex();
     m_penaCount = 0;
     m_classData = classData;
@@ -30,18 +33,18 @@ qint32 clsPenaChecker::check(const std::shared_ptr<clsClassData>& classData,
     for (int b = m_legCount; b >= 1; --b) {
         const int q = findPunch(classData->UnitNo(b), p);
         if (q > 0) {
-            m_unitTime[size_t(b)] = tagData->ControlTime(q);
+            m_unitSlot[size_t(b)] = qint8(q);
             p = q;
         } else {
             ++m_penaCount;
         }
     }
 
-    m_finishTime = m_unitTime[size_t(m_legCount)];
+    m_finishTime = UnitTime(m_legCount);
     if (m_finishTime == 0) {
         m_penaCount += DnqSurcharge;
         m_result = QStringLiteral("DNQ");
-    } else if (m_unitTime[size_t(m_legCount - 1)] == 0) {
+    } else if (UnitTime(m_legCount - 1) == 0) {
         m_penaCount += DnfSurcharge;
         m_result = QStringLiteral("DNF");
     } else if (m_penaCount > 0) {

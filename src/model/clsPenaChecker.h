@@ -50,7 +50,10 @@ private:
     qint32 m_legCount = 0;
     qint32 m_penaCount = 0;
     DateTimeValue m_finishTime = 0;
-    std::array<DateTimeValue, 51> m_unitTime{};
+    // The card slot punched at each position, 0 for none: a slot number
+    // instead of a copied time keeps a check small, and a load holds one
+    // per runner.
+    std::array<qint8, 51> m_unitSlot{};
     QString m_result;
 };
 

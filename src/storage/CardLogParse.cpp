@@ -9,6 +9,9 @@ namespace vantrell {
 
 namespace {
 
+// Large enough that threads rarely wait for each other, small beside a log.
+constexpr qint64 SegmentSize = 1 << 20;
+
 bool isAscii(QByteArrayView bytes)
 {
     // One pass without a branch per byte: the compiler can vectorise it.
@@ -20,13 +23,9 @@ bool isAscii(QByteArrayView bytes)
 
 } // namespace
 
-CardLogParse::CardLogParse(QString path) : m_path(std::move(path))
+CardLogParse::CardLogParse(QString path) : m_path(std::move(path)), m_file(m_path)
 {
-    m_worker = std::thread([this] {
-        read();
-        m_linesRead.set_value();
-        parseChunks();
-    });
+    m_worker = std::thread([this] { run(); });
 }
 
 CardLogParse::~CardLogParse()
@@ -37,62 +36,152 @@ CardLogParse::~CardLogParse()
 
 void CardLogParse::finish()
 {
-    m_linesRead.get_future().wait();
-    parseChunks();
+    for (;;) {
+        qsizetype end = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_done || m_next.load() < m_segmentEnd; });
+            if (m_next.load() >= m_segmentEnd)
+                break; // done, and every line parsed
+            end = m_segmentEnd;
+            ++m_helpers;
+        }
+        parseChunks(end);
+        {
+            std::lock_guard lock(m_mutex);
+            --m_helpers;
+        }
+        m_changed.notify_all();
+    }
     m_worker.join();
 }
 
 QString CardLogParse::line(qsizetype i) const
 {
     const Span span = m_lines[size_t(i)];
-    return m_ascii ? QString::fromLatin1(m_bytes.constData() + span.start, span.size)
-                   : m_text.sliced(span.start, span.size);
+    if (!m_ascii)
+        return m_text.sliced(span.start, span.size);
+    QByteArray bytes(span.size, Qt::Uninitialized);
+    if (!m_file.seek(span.start) || m_file.read(bytes.data(), span.size) != span.size)
+        return {};
+    return QString::fromLatin1(bytes);
 }
 
-void CardLogParse::read()
+void CardLogParse::run()
 {
-    if (!checkReadable(m_path, m_report))
-        return;
-    std::optional<QByteArray> bytes;
     try {
-        bytes = ReadFileBytes(m_path);
+        if (checkReadable(m_path, m_report) && OpenDataFile(m_file)) {
+            while (readSegment())
+                parseSegment();
+            if (!m_ascii) {
+                readDecoded();
+                parseSegment();
+            }
+        }
     } catch (const FileReadError& e) {
+        // Like any data file: all of it or, when it cannot be read, none.
         m_report.fail(m_path, e.reason());
+        m_lines.clear();
+        m_cards.clear();
+        m_keys.clear();
     }
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+    }
+    m_changed.notify_all();
+}
+
+bool CardLogParse::readSegment()
+{
+    // The next block, cut after its last line end; a line longer than a
+    // block reads on to its end, and the end of the file ends the last line.
+    QByteArray bytes = std::move(m_pending);
+    qsizetype cut = -1;
+    while (cut < 0) {
+        const qsizetype had = bytes.size();
+        bytes.resize(had + SegmentSize);
+        const qint64 got = m_file.read(bytes.data() + had, SegmentSize);
+        if (got < 0)
+            throw FileReadError(m_path, m_file.errorString());
+        bytes.truncate(had + got);
+        if (got == 0)
+            cut = bytes.size();
+        else if (const qsizetype lineEnd = bytes.lastIndexOf('\n'); lineEnd >= 0)
+            cut = lineEnd + 1;
+    }
+    m_pending = bytes.sliced(cut);
+    bytes.truncate(cut);
+    if (bytes.isEmpty())
+        return false;
+    if (!isAscii(bytes)) {
+        m_ascii = false;
+        return false;
+    }
+
+    const qsizetype firstLine = lineCount();
+    const qint64 start = m_file.pos() - m_pending.size() - bytes.size();
+    forEachTextLine(QByteArrayView(bytes), [&](QByteArrayView line, int) {
+        m_lines.push_back({start + (line.data() - bytes.constData()), line.size()});
+    });
+    // What follows the last line end starts the next segment.
+    if (bytes.endsWith('\n'))
+        m_lines.pop_back();
+    m_segment = std::move(bytes);
+    m_segmentStart = start;
+    startSegment(firstLine);
+    return true;
+}
+
+void CardLogParse::readDecoded()
+{
+    m_segment.clear();
+    m_pending.clear();
+    m_lines.clear();
+    m_cards.clear();
+    m_keys.clear();
+    const auto bytes = ReadFileBytes(m_path);
     if (!bytes)
-        return;
-    const auto addLine = [this](auto line, auto base) {
-        m_lines.push_back({line.data() - base, line.size()});
-    };
-    m_ascii = isAscii(*bytes);
-    if (m_ascii) {
-        m_bytes = std::move(*bytes);
-        // Card lines run to some 600 bytes; a guess saves most regrowing.
-        m_lines.reserve(size_t(m_bytes.size() / 400 + 16));
-        forEachTextLine(QByteArrayView(m_bytes),
-                        [&](QByteArrayView line, int) { addLine(line, m_bytes.constData()); });
-    } else {
-        bool replaced = false;
-        m_text = decodeTextFile(*bytes, &replaced);
-        bytes.reset();
-        if (replaced)
-            warnDamagedLines(m_path, replacedLines(m_text), m_report);
-        forEachTextLine(QStringView(m_text),
-                        [&](QStringView line, int) { addLine(line, m_text.constData()); });
-    }
+        return; // gone since it was opened
+    bool replaced = false;
+    m_text = decodeTextFile(*bytes, &replaced);
+    if (replaced)
+        warnDamagedLines(m_path, replacedLines(m_text), m_report);
+    forEachTextLine(QStringView(m_text), [&](QStringView line, int) {
+        m_lines.push_back({line.data() - m_text.constData(), line.size()});
+    });
+    startSegment(0);
+}
+
+void CardLogParse::startSegment(qsizetype firstLine)
+{
     m_cards.resize(m_lines.size());
     m_keys.resize(m_lines.size());
+    {
+        std::lock_guard lock(m_mutex);
+        m_next = firstLine;
+        m_segmentEnd = lineCount();
+    }
+    m_changed.notify_all();
 }
 
-void CardLogParse::parseChunks()
+void CardLogParse::parseSegment()
 {
-    constexpr qsizetype Chunk = 256;
+    parseChunks(lineCount());
+    // The segment's bytes stay until the caller's chunk is parsed too.
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_helpers == 0; });
+}
+
+void CardLogParse::parseChunks(qsizetype end)
+{
+    constexpr qsizetype Chunk = 128;
     QString buffer; // reused: one line at a time, widened from ASCII
     for (;;) {
         const qsizetype from = m_next.fetch_add(Chunk);
-        if (from >= lineCount())
+        if (from >= end)
             return;
-        for (qsizetype i = from; i < std::min(from + Chunk, lineCount()); ++i)
+        for (qsizetype i = from; i < std::min(from + Chunk, end); ++i)
             parseLine(i, buffer);
     }
 }
@@ -104,10 +193,11 @@ void CardLogParse::parseLine(qsizetype i, QString& buffer)
         return;
     QStringView line;
     if (m_ascii) {
-        buffer = QLatin1StringView(m_bytes.constData() + span.start, span.size);
+        buffer =
+            QLatin1StringView(m_segment.constData() + (span.start - m_segmentStart), span.size);
         line = buffer;
     } else {
-        line = QStringView(m_text).sliced(span.start, span.size);
+        line = QStringView(m_text).sliced(qsizetype(span.start), span.size);
     }
     auto card = std::make_shared<clsEcardTagData>();
     card->SetRuvuziFormat(line);

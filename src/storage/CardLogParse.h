@@ -4,11 +4,13 @@
 #include "storage/LoadReport.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <atomic>
-#include <future>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -16,9 +18,9 @@ namespace vantrell {
 
 // The card log, read and parsed on a worker thread while the caller loads the
 // name lists: parsing is the largest part of a load, and cards need no names
-// until they become runners. A plain ASCII log, as card logs are, is parsed
-// from its bytes, without a decoded copy of the file; any other is decoded
-// first, like every data file.
+// until they become runners. A plain ASCII log, as card logs are, is read and
+// parsed a segment of whole lines at a time, so its bytes are never all in
+// memory; any other is decoded as a whole first, like every data file.
 class CardLogParse
 {
 public:
@@ -38,29 +40,45 @@ public:
     const std::shared_ptr<clsEcardTagData>& card(qsizetype i) const { return m_cards[size_t(i)]; }
     // The card's identity key, or the card-log key of a line that is no card.
     const QString& key(qsizetype i) const { return m_keys[size_t(i)]; }
-    // The line as text.
+    // The line as text; read from the file again for a plain log, whose
+    // bytes are gone after parsing. Empty when that read fails.
     QString line(qsizetype i) const;
 
 private:
+    // A line's place in the file's bytes, or in the decoded text.
     struct Span
     {
-        qsizetype start = 0;
+        qint64 start = 0;
         qsizetype size = 0;
     };
 
-    void read();
-    void parseChunks();
+    void run();
+    bool readSegment();
+    void readDecoded();
+    void startSegment(qsizetype firstLine);
+    void parseSegment();
+    void parseChunks(qsizetype end);
     void parseLine(qsizetype i, QString& buffer);
 
     QString m_path;
     LoadReport m_report;
+    mutable QFile m_file;
     bool m_ascii = true;
-    QByteArray m_bytes; // a plain ASCII file
-    QString m_text;     // any other, decoded
+    QByteArray m_segment; // whole lines of a plain log, from m_segmentStart
+    qint64 m_segmentStart = 0;
+    QByteArray m_pending; // bytes read past the segment's last line end
+    QString m_text;       // a log that is not plain ASCII, decoded
     std::vector<Span> m_lines;
     std::vector<std::shared_ptr<clsEcardTagData>> m_cards;
     std::vector<QString> m_keys;
-    std::promise<void> m_linesRead;
+
+    // A segment's lines go in chunks to the worker and, once the name lists
+    // are loaded, to the caller; the next segment waits for both.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    qsizetype m_segmentEnd = 0;
+    int m_helpers = 0;
+    bool m_done = false;
     std::atomic<qsizetype> m_next{0};
     std::thread m_worker;
 };

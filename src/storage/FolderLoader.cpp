@@ -148,10 +148,12 @@ LoadReport loadDataFolder(ProgramState& state, const QString& dataFolder,
     state.Classes = ClassCollection(Qt::CaseInsensitive);
     state.CardLog.emplace();
 
-    CardLogParse cardLog(state.DataFolder + CardLogFileName);
-    loadNameDatabases(state, AddPathSep(programFolder), report);
-    cardLog.finish();
-    addCardLog(state, cardLog, report);
+    {
+        CardLogParse cardLog(state.DataFolder + CardLogFileName);
+        loadNameDatabases(state, AddPathSep(programFolder), report);
+        cardLog.finish();
+        addCardLog(state, cardLog, report);
+    } // the log's bytes are freed before the results are built
     loadClasses(state, report);
     RebuildResults(state);
     return report;

@@ -135,6 +135,9 @@ void loadNameListText(ProgramState& state, const QString& path, QStringView text
     bool headerRead = false;
     auto file = std::make_shared<clsFile>();
     file->FileName = path;
+    // One entry per line at most: room for them saves regrowing, and the
+    // spare room regrowing leaves, in every list of a large event.
+    file->Items.reserve(text.count(u'\n') + 1);
     qint32 count = 0;
     TextPool pool;
     // Every line is read, also a last one without its line break.

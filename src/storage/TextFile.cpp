@@ -213,18 +213,32 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
     return true;
 }
 
-std::optional<QByteArray> ReadFileBytes(const QString& path)
+bool OpenDataFile(QFile& file)
 {
+    const QString path = file.fileName();
     // A device or pipe in place of a data file could be read, or waited on, for ever.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
         throw FileReadError(path, QStringLiteral("not a regular file"));
     if (!FileExists(path))
-        return std::nullopt;
-    QFile file(path);
+        return false;
     if (!file.open(QIODevice::ReadOnly))
         throw FileReadError(path, file.errorString());
-    QByteArray bytes = file.readAll();
+    return true;
+}
+
+std::optional<QByteArray> ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!OpenDataFile(file))
+        return std::nullopt;
+    // Read into a buffer of the file's size: readAll's growing buffer keeps
+    // up to a third more than a large card log needs.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    bytes.truncate(std::max<qint64>(got, 0));
+    if (got >= 0)
+        bytes += file.readAll(); // what was appended meanwhile
     if (file.error() != QFileDevice::NoError)
         throw FileReadError(path, file.errorString());
     return bytes;

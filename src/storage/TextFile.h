@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+class QFile;
+
 namespace vantrell {
 
 // The code page of the data files: Shift_JIS as Windows extends it.
@@ -70,6 +72,10 @@ template <typename TextView, typename Visit> void forEachTextLine(TextView text,
 
 // The numbers of the lines holding characters that decoding replaced.
 QList<int> replacedLines(QStringView text);
+
+// Opens the file, named before, for reading; false when it does not exist.
+// Throws like ReadFileBytes.
+bool OpenDataFile(QFile& file);
 
 // The file's bytes, or nothing when the file does not exist. Throws
 // FileReadError when it exists but cannot be read, or is no regular file.

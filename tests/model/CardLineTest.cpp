@@ -209,6 +209,7 @@ TEST(CardLine, IdentityEndsAtTheReadingUnitsPunch)
     for (const QString& other :
          {base + further,
           QString(base).replace(QStringLiteral("00:58:47"), QStringLiteral("00:58:46")),
+          QString(base).replace(QStringLiteral("00:58:47"), QStringLiteral("04:32:55")),
           QString(base).replace(QStringLiteral("(206853)"), QStringLiteral("(206854)")),
           QString(base).replace(QStringLiteral("Week 8"), QStringLiteral("Week 9")),
           QString(base).replace(QStringLiteral("2012"), QStringLiteral("2013"))})
