@@ -133,6 +133,43 @@ TEST_F(FolderLoaderTest, CardLogLoadsAlikeInEveryEncoding)
     }
 }
 
+TEST_F(FolderLoaderTest, ALogOfManySegmentsLoadsLikeASmallOne)
+{
+    // Over a megabyte, a line longer than that among the lines, and readings
+    // repeated far from their first; once plain, once with a line in the code
+    // page at the end.
+    const int cards = 12000;
+    const auto reading = [](int card, const QByteArray& readTime, const QByteArray& added) {
+        return readTime + ", Card No. (" + QByteArray::number(card) +
+               "), (2005,Week 12), 31, 00:05:10, 250, 00:50:00" + added + ";\r\n";
+    };
+    QByteArray log;
+    for (int card = 1; card <= cards; ++card)
+        log += reading(card, "06/12/06 10:20:30", {});
+    log += QByteArray(3 << 20, 'x') + "\r\n";
+    log += reading(1, "06/12/06 11:00:00", {});                // the same reading
+    log += reading(2, "06/12/06 11:00:00", ", 250, 00:06:08"); // counted on
+    const struct
+    {
+        const char* kind;
+        QByteArray end;
+        int warnings;
+    } cases[] = {
+        {"ascii", {}, 2},
+        {"code page", encodeAnsi(QStringLiteral("メモ;\r\n")), 3},
+    };
+    for (const auto& c : cases) {
+        m_data.write(QStringLiteral("Ecard.txt"), log + c.end);
+        const LoadReport report = load();
+        ASSERT_EQ(report.warnings.size(), c.warnings) << c.kind;
+        EXPECT_EQ(report.warnings[0].line, cards + 1) << c.kind;
+        EXPECT_TRUE(report.warnings[1].text().contains(u"card 2")) << c.kind;
+        EXPECT_EQ(report.warnings[1].line, cards + 3) << c.kind;
+        ASSERT_EQ(m_state.Runners.size(), cards) << c.kind;
+        EXPECT_EQ(m_state.Runners.last()->EcardNo(), QString::number(cards)) << c.kind;
+    }
+}
+
 TEST_F(FolderLoaderTest, DamagedCardLogLinesAreReported)
 {
     // Not UTF-8, and no character of the code page either.
