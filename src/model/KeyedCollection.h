@@ -26,7 +26,7 @@ public:
     {
         if (!m_index.try_emplace(fold(key), qsizetype(m_slots.size())).second)
             return false;
-        m_slots.push_back(Slot{key, std::move(item)});
+        m_slots.emplace_back(std::move(item));
         return true;
     }
 
@@ -40,7 +40,7 @@ public:
             ++m_removed;
             found->second = qsizetype(m_slots.size());
         }
-        m_slots.push_back(Slot{key, std::move(item)});
+        m_slots.emplace_back(std::move(item));
     }
     // Room for this many items without regrowing.
     void reserve(qsizetype count)
@@ -66,7 +66,7 @@ public:
     const T* Find(const QString& key) const
     {
         const auto found = m_index.find(fold(key));
-        return found == m_index.end() ? nullptr : &m_slots[size_t(found->second)]->item;
+        return found == m_index.end() ? nullptr : &*m_slots[size_t(found->second)];
     }
 
     // The item at position 1 to Count; others throw std::out_of_range.
@@ -75,7 +75,7 @@ public:
         if (position < 1 || position > Count())
             throw std::out_of_range("KeyedCollection::Item: position out of range");
         compact();
-        return m_slots[size_t(position - 1)]->item;
+        return *m_slots[size_t(position - 1)];
     }
 
     // Iterates the items in order.
@@ -83,7 +83,7 @@ public:
     {
         for (const auto& slot : m_slots) {
             if (slot)
-                visit(slot->item);
+                visit(*slot);
         }
     }
 
@@ -97,12 +97,6 @@ public:
     }
 
 private:
-    struct Slot
-    {
-        QString key;
-        T item;
-    };
-
     QString fold(const QString& key) const
     {
         return m_keys == Qt::CaseSensitive ? key : key.toCaseFolded();
@@ -113,14 +107,17 @@ private:
     {
         if (m_removed == 0)
             return;
-        std::vector<std::optional<Slot>> kept;
+        std::vector<qsizetype> moved(m_slots.size());
+        std::vector<std::optional<T>> kept;
         kept.reserve(size_t(Count()));
-        for (auto& slot : m_slots) {
-            if (slot) {
-                m_index[fold(slot->key)] = qsizetype(kept.size());
-                kept.push_back(std::move(slot));
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i]) {
+                moved[i] = qsizetype(kept.size());
+                kept.push_back(std::move(m_slots[i]));
             }
         }
+        for (auto& entry : m_index)
+            entry.second = moved[size_t(entry.second)];
         m_slots = std::move(kept);
         m_removed = 0;
     }
@@ -137,7 +134,9 @@ private:
     };
 
     Qt::CaseSensitivity m_keys;
-    mutable std::vector<std::optional<Slot>> m_slots;
+    // Items alone: the index holds the only copy of each key, which keeps a
+    // name list of many thousand entries small.
+    mutable std::vector<std::optional<T>> m_slots;
     // std::unordered_map: several times faster than QHash here, with keys
     // removed and added again by the thousand during a load.
     mutable std::unordered_map<QString, qsizetype, KeyHash> m_index;

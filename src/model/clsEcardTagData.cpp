@@ -32,7 +32,7 @@ QString bytesToText(QByteArrayView bytes)
 QString clsEcardTagData::Display(int index) const
 {
     checkIndex(index, DisplayLineCount, "Display: index out of range");
-    return m_display[index - 1];
+    return m_display ? (*m_display)[size_t(index - 1)] : QString();
 }
 
 qint32 clsEcardTagData::ControlNum(int index) const
@@ -55,7 +55,7 @@ void clsEcardTagData::reset()
     EmitSystem.clear();
     ReadTime = 0;
     ActivateTime = 0;
-    m_display.fill(QString());
+    m_display.reset();
     m_codes.fill(0);
     m_times.fill(0);
     m_lowBattery = false;
@@ -99,9 +99,11 @@ void clsEcardTagData::ReadData(DateTimeValue tagReadTime, QByteArrayView frame)
         takeReadingUnitPunch(lastPunched);
 
     EmitSystem = bytesToText(frame.sliced(TextAreaOffset, TextAreaLength));
+    auto display = std::make_shared<std::array<QString, DisplayLineCount>>();
     for (int line = 0; line < DisplayLineCount; ++line)
-        m_display[line] =
+        (*display)[size_t(line)] =
             bytesToText(frame.sliced(DisplayOffset + DisplayLength * line, DisplayLength));
+    m_display = std::move(display);
     m_valid = true;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace vantrell {
 
@@ -64,7 +65,9 @@ private:
 
     std::array<qint32, SlotCount> m_codes{};
     std::array<DateTimeValue, SlotCount> m_times{};
-    std::array<QString, DisplayLineCount> m_display;
+    // Only a card read from its frame has display lines; the many loaded
+    // from the card log share none.
+    std::shared_ptr<const std::array<QString, DisplayLineCount>> m_display;
     bool m_valid = false;
     bool m_lowBattery = false;
 };

@@ -100,11 +100,17 @@ int main(int argc, char* argv[])
     }
 
     const bool csv = format == u"csv";
-    // One write for all rows: tens of thousands of them.
+    // A write per class, not per row: tens of thousands of rows, and no copy
+    // of them all beside the event.
     QString text;
+    const auto write = [&text] {
+        const QByteArray bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        text.resize(0); // keeps its room for the next class
+    };
     if (csv)
         text += QStringLiteral("Class,Rank,Name,Result,Club\n");
-    state.Classes.forEach([csv, &text](const std::shared_ptr<clsClassData>& classData) {
+    state.Classes.forEach([csv, &text, &write](const std::shared_ptr<clsClassData>& classData) {
         const auto& set = classData->ResultSet();
         for (qsizetype i = 1; i <= set->Count(); ++i) {
             const auto& runner = set->Item(i);
@@ -117,8 +123,10 @@ int main(int argc, char* argv[])
             }
             text += u'\n';
         }
+        write();
     });
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : fail(QStringLiteral("cannot write the results"));
+    write();
+    return std::fflush(stdout) == 0 && !std::ferror(stdout)
+               ? 0
+               : fail(QStringLiteral("cannot write the results"));
 }
