@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
-
-#include <unordered_map>
 
 #include <optional>
 #include <stdexcept>
@@ -24,8 +23,11 @@ public:
     // False, changing nothing, when the key is already taken.
     bool Add(const QString& key, T item)
     {
-        if (!m_index.try_emplace(fold(key), qsizetype(m_slots.size())).second)
+        const qsizetype before = m_index.size();
+        qsizetype& position = m_index[IndexKey{fold(key)}];
+        if (m_index.size() == before)
             return false;
+        position = qsizetype(m_slots.size());
         m_slots.emplace_back(std::move(item));
         return true;
     }
@@ -34,39 +36,40 @@ public:
     // as Remove and Add would, with one lookup.
     void Replace(const QString& key, T item)
     {
-        const auto [found, added] = m_index.try_emplace(fold(key), qsizetype(m_slots.size()));
-        if (!added) {
-            m_slots[size_t(found->second)].reset();
+        const qsizetype before = m_index.size();
+        qsizetype& position = m_index[IndexKey{fold(key)}];
+        if (m_index.size() == before) {
+            m_slots[size_t(position)].reset();
             ++m_removed;
-            found->second = qsizetype(m_slots.size());
         }
+        position = qsizetype(m_slots.size());
         m_slots.emplace_back(std::move(item));
     }
     // Room for this many items without regrowing.
     void reserve(qsizetype count)
     {
         m_slots.reserve(size_t(count));
-        m_index.reserve(size_t(count));
+        m_index.reserve(count);
     }
 
     bool Remove(const QString& key)
     {
-        const auto found = m_index.find(fold(key));
+        const auto found = m_index.find(IndexKey{fold(key)});
         if (found == m_index.end())
             return false;
-        m_slots[size_t(found->second)].reset();
+        m_slots[size_t(*found)].reset();
         m_index.erase(found);
         ++m_removed;
         return true;
     }
 
-    bool Contains(const QString& key) const { return m_index.count(fold(key)) > 0; }
+    bool Contains(const QString& key) const { return m_index.contains(IndexKey{fold(key)}); }
 
     // The item under the key; nullptr when there is none.
     const T* Find(const QString& key) const
     {
-        const auto found = m_index.find(fold(key));
-        return found == m_index.end() ? nullptr : &*m_slots[size_t(found->second)];
+        const auto found = m_index.constFind(IndexKey{fold(key)});
+        return found == m_index.cend() ? nullptr : &*m_slots[size_t(*found)];
     }
 
     // The item at position 1 to Count; others throw std::out_of_range.
@@ -116,20 +119,24 @@ private:
                 kept.push_back(std::move(m_slots[i]));
             }
         }
-        for (auto& entry : m_index)
-            entry.second = moved[size_t(entry.second)];
+        for (qsizetype& position : m_index)
+            position = moved[size_t(position)];
         m_slots = std::move(kept);
         m_removed = 0;
     }
 
-    // The standard library's byte hash: several times faster than qHash's
-    // seeded one on long keys such as card identities.
-    struct KeyHash
+    struct IndexKey
     {
-        size_t operator()(const QString& key) const
+        QString text;
+        friend bool operator==(const IndexKey&, const IndexKey&) = default;
+        // The standard library's byte hash: several times faster than
+        // qHash's on long keys such as card identities.
+        friend size_t qHash(const IndexKey& key, size_t seed) noexcept
         {
-            return std::hash<std::u16string_view>()(std::u16string_view(
-                reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size())));
+            return std::hash<std::u16string_view>()(
+                       std::u16string_view(reinterpret_cast<const char16_t*>(key.text.utf16()),
+                                           size_t(key.text.size()))) ^
+                   seed;
         }
     };
 
@@ -137,9 +144,9 @@ private:
     // Items alone: the index holds the only copy of each key, which keeps a
     // name list of many thousand entries small.
     mutable std::vector<std::optional<T>> m_slots;
-    // std::unordered_map: several times faster than QHash here, with keys
-    // removed and added again by the thousand during a load.
-    mutable std::unordered_map<QString, qsizetype, KeyHash> m_index;
+    // QHash keeps its entries in a few large blocks, not one allocation per
+    // key: a tenth less memory for a large event.
+    mutable QHash<IndexKey, qsizetype> m_index;
     mutable qsizetype m_removed = 0;
 };
 
