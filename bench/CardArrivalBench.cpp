@@ -6,7 +6,6 @@
 #include "storage/TextFile.h"
 #include "ui/main/frmMain.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
 
@@ -64,14 +63,3 @@ void BM_CardArrival(benchmark::State& bench)
 BENCHMARK(BM_CardArrival)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

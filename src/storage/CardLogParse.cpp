@@ -9,9 +9,6 @@ namespace vantrell {
 
 namespace {
 
-// Large enough that threads rarely wait for each other, small beside a log.
-constexpr qint64 SegmentSize = 1 << 20;
-
 bool isAscii(QByteArrayView bytes)
 {
     // One pass without a branch per byte: the compiler can vectorise it.
@@ -23,7 +20,8 @@ bool isAscii(QByteArrayView bytes)
 
 } // namespace
 
-CardLogParse::CardLogParse(QString path) : m_path(std::move(path)), m_file(m_path)
+CardLogParse::CardLogParse(QString path, qint64 segmentSize)
+    : m_path(std::move(path)), m_segmentSize(std::max<qint64>(segmentSize, 1)), m_file(m_path)
 {
     m_worker = std::thread([this] { run(); });
 }
@@ -100,8 +98,8 @@ bool CardLogParse::readSegment()
     qsizetype cut = -1;
     while (cut < 0) {
         const qsizetype had = bytes.size();
-        bytes.resize(had + SegmentSize);
-        const qint64 got = m_file.read(bytes.data() + had, SegmentSize);
+        bytes.resize(had + m_segmentSize);
+        const qint64 got = m_file.read(bytes.data() + had, m_segmentSize);
         if (got < 0)
             throw FileReadError(m_path, m_file.errorString());
         bytes.truncate(had + got);

@@ -24,7 +24,11 @@ namespace vantrell {
 class CardLogParse
 {
 public:
-    explicit CardLogParse(QString path);
+    // Bytes read at a time: large enough that threads rarely wait for each
+    // other, small beside a log.
+    static constexpr qint64 DefaultSegmentSize = 1 << 20;
+
+    explicit CardLogParse(QString path, qint64 segmentSize = DefaultSegmentSize);
     ~CardLogParse();
     CardLogParse(const CardLogParse&) = delete;
     CardLogParse& operator=(const CardLogParse&) = delete;
@@ -62,6 +66,7 @@ private:
 
     QString m_path;
     LoadReport m_report;
+    qint64 m_segmentSize;
     mutable QFile m_file;
     bool m_ascii = true;
     QByteArray m_segment; // whole lines of a plain log, from m_segmentStart
