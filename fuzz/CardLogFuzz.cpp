@@ -6,14 +6,21 @@
 #include "storage/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace vantrell;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Ecard.txt"));
+    // In memory where the system offers it: a file is written per input.
+    static const auto folder =
+        QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+            ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/vantrell-fuzz-XXXXXX"))
+            : std::make_unique<QTemporaryDir>();
+    const QString path = folder->filePath(QStringLiteral("Ecard.txt"));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     {
         QFile file(path);
