@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <limits>
 
 namespace vantrell {
 
@@ -15,33 +16,43 @@ namespace {
 
 constexpr int NoBest = 99999;
 
+// Whole blocks of classes and rows that cannot overlap: the compiler makes a
+// few vector operations of it.
+template <int Block>
+void subtractRow(qint16* __restrict bound, const qint16* __restrict row, int stride)
+{
+    for (int from = 0; from < stride; from += Block) {
+        for (int c = from; c < from + Block; ++c)
+            bound[c] = qint16(bound[c] - row[c]);
+    }
+}
+
 } // namespace
 
 ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.items())
 {
+    const int count = int(m_classes.size());
+    m_stride = (count + Block - 1) / Block * Block;
+    m_legCounts.assign(size_t(m_stride), std::numeric_limits<qint16>::max());
+    m_smallCodeCounts.assign(size_t(SmallCodes * m_stride), 0);
     std::vector<qint32> codes;
-    for (int c = 0; c < int(m_classes.size()); ++c) {
+    for (int c = 0; c < count; ++c) {
+        m_legCounts[size_t(c)] = qint16(m_classes[size_t(c)]->MaxIndex());
         const auto pattern = m_classes[size_t(c)]->Pattern();
         codes.assign(pattern.begin(), pattern.end());
         std::sort(codes.begin(), codes.end());
         for (auto run = codes.begin(); run != codes.end();) {
             const auto end = std::upper_bound(run, codes.end(), *run);
-            ClassCounts& list =
-                *run >= 0 && *run < SmallCodes ? m_smallCodes[size_t(*run)] : m_otherCodes[*run];
-            list.emplace_back(c, int(end - run));
+            const auto positions = int(end - run);
+            if (*run >= 0 && *run < SmallCodes) {
+                m_smallCodeCounts[size_t(*run * m_stride + c)] = qint16(positions);
+                m_hasSmallCode[size_t(*run)] = true;
+            } else {
+                m_otherCodes[*run].emplace_back(c, positions);
+            }
             run = end;
         }
     }
-    for (const auto& classData : m_classes)
-        m_legCounts.push_back(classData->MaxIndex());
-}
-
-const ClassChooser::ClassCounts* ClassChooser::classesWithCode(qint32 code) const
-{
-    if (code >= 0 && code < SmallCodes)
-        return &m_smallCodes[size_t(code)];
-    const auto found = m_otherCodes.constFind(code);
-    return found == m_otherCodes.cend() ? nullptr : &*found;
 }
 
 int ClassChooser::penalties(const clsClassData& classData, const clsEcardTagData& card,
@@ -86,17 +97,22 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
     const CardPunchIndex index(*card);
 
     // Lower bound per class: its positions minus those whose code the card has.
-    QVarLengthArray<int, 256> lowerBound(m_legCounts.begin(), m_legCounts.end());
+    QVarLengthArray<qint16, 256> lowerBound(m_legCounts.begin(), m_legCounts.end());
     index.forEachCode([this, &lowerBound](qint32 code) {
-        if (const ClassCounts* classes = classesWithCode(code)) {
-            for (const auto& [c, count] : *classes)
-                lowerBound[c] -= count;
+        if (code >= 0 && code < SmallCodes) {
+            if (!m_hasSmallCode[size_t(code)])
+                return;
+            subtractRow<Block>(lowerBound.data(), &m_smallCodeCounts[size_t(code * m_stride)],
+                               m_stride);
+        } else if (const auto found = m_otherCodes.constFind(code); found != m_otherCodes.cend()) {
+            for (const auto& [c, count] : *found)
+                lowerBound[c] = qint16(lowerBound[c] - count);
         }
     });
 
     // The class with the lowest bound is most likely the card's own: checking
     // it first usually leaves no other class a chance.
-    const auto lowest = std::min_element(lowerBound.begin(), lowerBound.end());
+    const auto lowest = std::min_element(lowerBound.begin(), lowerBound.begin() + m_classes.size());
     int bestClass = int(lowest - lowerBound.begin());
     int best = penalties(*m_classes[size_t(bestClass)], *card, index, NoBest);
     for (int c = 0; c < int(m_classes.size()); ++c) {

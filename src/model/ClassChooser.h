@@ -37,16 +37,22 @@ public:
 private:
     using ClassCounts = std::vector<std::pair<int, int>>; // class, positions with the code
     static constexpr int SmallCodes = 256;
+    // Classes go in blocks of this many in the rows below.
+    static constexpr int Block = 16;
 
-    const ClassCounts* classesWithCode(qint32 code) const;
     // The class's penalty count, or some count >= limit once it cannot stay below.
     static int penalties(const clsClassData& classData, const clsEcardTagData& card,
                          const CardPunchIndex& index, int limit);
 
     std::vector<std::shared_ptr<clsClassData>> m_classes;
-    std::array<ClassCounts, SmallCodes> m_smallCodes;
+    int m_stride = 0; // the class count rounded up to whole blocks
+    // Per class its position count, then filler that never wins.
+    std::vector<qint16> m_legCounts;
+    // Per small code, a row of the positions with the code in each class;
+    // m_hasSmallCode tells the rows with any.
+    std::vector<qint16> m_smallCodeCounts;
+    std::array<bool, SmallCodes> m_hasSmallCode{};
     QHash<qint32, ClassCounts> m_otherCodes;
-    std::vector<int> m_legCounts;
 };
 
 // Re-files every runner: drops all result sets, chooses each runner's class
