@@ -12,10 +12,15 @@ static_assert(clsEcardTagData::SlotCount <= 127, "a card slot number fits in qin
 
 DateTimeValue clsPenaChecker::UnitTime(int index) const
 {
+    const int slot = UnitSlot(index);
+    return slot > 0 ? m_tagData->ControlTime(slot) : 0;
+}
+
+int clsPenaChecker::UnitSlot(int index) const
+{
     if (index < 0 || index >= int(m_unitSlot.size()))
         throw std::out_of_range("clsPenaChecker::UnitTime: index out of range");
-    const int slot = m_unitSlot[size_t(index)];
-    return slot > 0 ? m_tagData->ControlTime(slot) : 0;
+    return m_unitSlot[size_t(index)];
 }
 
 template <typename FindPunch>

@@ -38,6 +38,9 @@ public:
     DateTimeValue FinishTime() const { return m_finishTime; }
     // Positions 0 to 50; others throw std::out_of_range.
     DateTimeValue UnitTime(int index) const;
+    // The card slot punched at the position (1 to 50), 0 for none: tells a
+    // missing punch from one at elapsed time 0. Throws like UnitTime.
+    int UnitSlot(int index) const;
 
 private:
     template <typename FindPunch>
