@@ -71,11 +71,58 @@
     </message>
 </context>
 <context>
+    <name>SlipPainter</name>
+    <message>
+        <source>カード %1   クラス %2</source>
+        <translation>Card %1   Class %2</translation>
+    </message>
+    <message>
+        <source>%1位</source>
+        <translation>Place %1</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>コード</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>区間</source>
+        <translation>Leg</translation>
+    </message>
+    <message>
+        <source>通過</source>
+        <translation>Elapsed</translation>
+    </message>
+    <message>
+        <source>順</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>差</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>コース外のパンチ</source>
+        <translation>Punches off the course</translation>
+    </message>
+    <message>
+        <source>読取 %1</source>
+        <translation>Read %1</translation>
+    </message>
+    <message>
+        <source>電池残量が少ないカードです</source>
+        <translation>This card's battery is low</translation>
+    </message>
+</context>
+<context>
     <name>The</name>
     <message>
-        <source />
-        <comment>page's language code.</comment>
-        <translation />
+        <source></source>
+        <comment>page&apos;s language code.</comment>
+        <translation></translation>
     </message>
 </context>
 <context>
@@ -108,7 +155,7 @@
         <translation>○ Connected (/dev/ttyUSB10)</translation>
     </message>
     <message>
-        <source>　 接続中です ...</source>
+        <source>&#x3000; 接続中です ...</source>
         <translation>  Connecting ...</translation>
     </message>
     <message>

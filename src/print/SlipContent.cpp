@@ -6,6 +6,8 @@
 #include "model/clsResultSet.h"
 #include "model/clsRunnerData.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -36,7 +38,8 @@ public:
     {
         const qint64 end = at(position);
         const qint64 start = at(position - 1);
-        return end == Missing || start == Missing ? Missing : end - start;
+        // A card clock that ran backwards gives no leg to rank.
+        return end == Missing || start == Missing || end < start ? Missing : end - start;
     }
 
 private:
@@ -92,6 +95,11 @@ QList<SlipRow> punchesOff(const clsEcardTagData& card, const clsPenaChecker* che
 }
 
 } // namespace
+
+QString folderEventName(const QString& dataFolder)
+{
+    return QDir(QDir::cleanPath(QDir(dataFolder).absolutePath())).dirName();
+}
 
 QString formatSplit(qint64 seconds)
 {

@@ -45,6 +45,9 @@ struct Slip
 // against them and gets no place.
 Slip buildSlip(const clsRunnerData& runner, const QString& eventName);
 
+// The event name a slip shows unless one is set: the data folder's name.
+QString folderEventName(const QString& dataFolder);
+
 // Whole seconds as "m:ss", or "h:mm:ss" from an hour on.
 QString formatSplit(qint64 seconds);
 

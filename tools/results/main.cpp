@@ -3,15 +3,19 @@
 #include "lap/BuiltInLapComponent.h"
 #include "lap/LapExport.h"
 #include "model/clsResultSet.h"
+#include "SlipsOutput.h"
 #include "storage/FolderLoader.h"
 #include "storage/PathRoutines.h"
 #include "storage/ProgramVersion.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 using namespace vantrell;
 
@@ -44,7 +48,15 @@ QString csvField(QString field)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Slips need fonts, hence a GUI application, but never a screen; the
+    // rankings start faster without either.
+    const bool slips = std::any_of(argv, argv + argc, [](const char* argument) {
+        return std::strcmp(argument, "slips") == 0 || std::strcmp(argument, "--format=slips") == 0;
+    });
+    if (slips && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto app = slips ? std::make_unique<QGuiApplication>(argc, argv)
+                           : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vantrell-results"));
 
     QCommandLineParser parser;
@@ -52,14 +64,16 @@ int main(int argc, char* argv[])
         QStringLiteral("Prints every class's ranking in a Vantrell data folder: classes in "
                        "Class.txt order, runners in ranking order. Each row holds the class, the "
                        "place, the name, the result and the club, as the result view shows them. "
-                       "Name databases are looked for in the data folder, then beside this "
-                       "program. Nothing is written. Load warnings go to stderr."));
+                       "Or writes the split slips of the runners to a PDF file. Name databases "
+                       "are looked for in the data folder, then beside this program. Nothing "
+                       "in the folder is written. Load warnings go to stderr."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("format"),
                       QStringLiteral("text (tab-separated, the default), csv (with a header), iof "
-                                     "(IOF XML 3.0 result list with split times) or html (a "
-                                     "results page)."),
+                                     "(IOF XML 3.0 result list with split times), html (a "
+                                     "results page) or slips (split slips as PDF, with --output)."),
                       QStringLiteral("format"), QStringLiteral("text")});
+    addSlipOptions(parser);
     parser.addPositionalArgument(QStringLiteral("DATAFOLDER"), QStringLiteral("The data folder."));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -67,8 +81,12 @@ int main(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     const QString format = parser.value(QStringLiteral("format"));
-    if (format != u"text" && format != u"csv" && format != u"iof" && format != u"html")
-        return fail(QStringLiteral("unknown format '%1' (text, csv, iof or html)").arg(format));
+    if (format != u"text" && format != u"csv" && format != u"iof" && format != u"html" &&
+        format != u"slips")
+        return fail(
+            QStringLiteral("unknown format '%1' (text, csv, iof, html or slips)").arg(format));
+    if (format == u"slips" && !parser.isSet(QStringLiteral("output")))
+        return fail(QStringLiteral("slips go to a PDF file: give --output FILE.pdf"));
     if (parser.positionalArguments().size() != 1)
         return fail(QStringLiteral("give exactly one data folder"));
     const QString folder = parser.positionalArguments().constFirst();
@@ -87,6 +105,13 @@ int main(int argc, char* argv[])
         for (const auto& error : report.errors)
             printLine(stderr, QStringLiteral("vantrell-results: %1").arg(error.text()));
         return Failure;
+    }
+
+    if (format == u"slips") {
+        QString error;
+        if (!writeSlips(state, parser, &error))
+            return fail(error);
+        return 0;
     }
 
     if (format == u"iof" || format == u"html") {

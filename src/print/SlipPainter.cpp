@@ -1,0 +1,136 @@
+#include "print/SlipPainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <array>
+
+namespace vantrell {
+
+namespace {
+
+QFont slipFont(qreal points, bool bold = false)
+{
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setStyleHint(QFont::SansSerif);
+    // Without shaping, each character keeps the glyph of its own code, so a
+    // PDF's text can be searched and copied as printed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Column widths of the split table, as shares of the slip's width.
+constexpr std::array<qreal, 6> ColumnShares{0.10, 0.17, 0.19, 0.21, 0.10, 0.23};
+
+} // namespace
+
+SlipPainter::SlipPainter(const QPaintDevice& device, qreal width) : m_device(device), m_width(width)
+{}
+
+qreal SlipPainter::height(const Slip& slip) const
+{
+    return layout(nullptr, slip, {});
+}
+
+qreal SlipPainter::paint(QPainter& painter, const Slip& slip, QPointF at) const
+{
+    return layout(&painter, slip, at);
+}
+
+qreal SlipPainter::layout(QPainter* painter, const Slip& slip, QPointF at) const
+{
+    qreal y = at.y();
+    const qreal left = at.x();
+    const auto line = [&](const QString& text, const QFont& font, Qt::Alignment align) {
+        const QFontMetricsF metrics(font, &m_device);
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, m_width);
+        if (painter) {
+            painter->setFont(font);
+            painter->drawText(QRectF(left, y, m_width, metrics.height()), align | Qt::AlignVCenter,
+                              shown);
+        }
+        y += metrics.height();
+    };
+    const auto gap = [&](qreal points) { y += points * m_device.logicalDpiY() / 72.0; };
+    const auto rule = [&] {
+        gap(2);
+        if (painter) {
+            painter->setPen(QPen(Qt::black, m_device.logicalDpiY() / 72.0));
+            painter->drawLine(QPointF(left, y), QPointF(left + m_width, y));
+        }
+        gap(2);
+    };
+
+    if (!slip.eventName.isEmpty())
+        line(slip.eventName, slipFont(9, true), Qt::AlignHCenter);
+    line(slip.runnerName, slipFont(12, true), Qt::AlignLeft);
+    if (!slip.clubName.isEmpty())
+        line(slip.clubName, slipFont(9), Qt::AlignLeft);
+    line(tr("カード %1   クラス %2").arg(slip.cardNumber, slip.className), slipFont(9),
+         Qt::AlignLeft);
+    rule();
+    QString result = slip.result;
+    if (!slip.place.isEmpty())
+        result += QStringLiteral("   ") + tr("%1位").arg(slip.place);
+    if (!slip.behind.isEmpty())
+        result += QStringLiteral("   ") + slip.behind;
+    line(result, slipFont(12, true), Qt::AlignLeft);
+    rule();
+
+    const QFont cellFont = slipFont(8);
+    const QFont boldCellFont = slipFont(8, true);
+    const qreal rowHeight = QFontMetricsF(cellFont, &m_device).height();
+    const auto row = [&](const std::array<QString, 6>& cells, std::array<bool, 6> bold) {
+        qreal x = left;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const qreal width = m_width * ColumnShares[c];
+            if (painter) {
+                painter->setFont(bold[c] ? boldCellFont : cellFont);
+                painter->drawText(QRectF(x, y, width, rowHeight),
+                                  (c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                                  cells[c]);
+            }
+            x += width;
+        }
+        y += rowHeight;
+    };
+    const QFont headFont = slipFont(7, true);
+    {
+        qreal x = left;
+        const qreal height = QFontMetricsF(headFont, &m_device).height();
+        const QString heads[] = {tr("No"), tr("コード"), tr("区間"), tr("通過"), tr("順"), tr("差")};
+        for (size_t c = 0; c < ColumnShares.size(); ++c) {
+            const qreal width = m_width * ColumnShares[c];
+            if (painter) {
+                painter->setFont(headFont);
+                painter->drawText(QRectF(x, y, width, height),
+                                  (c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                                  heads[c]);
+            }
+            x += width;
+        }
+        y += height;
+    }
+    for (const SlipRow& r : slip.course) {
+        row({r.label, QString::number(r.code), r.legTime, r.elapsed, r.legRank, r.loss},
+            {false, false, r.fastestLeg, r.bestElapsed, false, false});
+    }
+    if (!slip.extra.isEmpty()) {
+        if (!slip.course.isEmpty())
+            line(tr("コース外のパンチ"), slipFont(8), Qt::AlignLeft);
+        for (const SlipRow& r : slip.extra)
+            row({QString(), QString::number(r.code), QString(), r.elapsed, QString(), QString()},
+                {});
+    }
+    rule();
+    line(tr("読取 %1").arg(slip.readTime), slipFont(8), Qt::AlignLeft);
+    if (slip.lowBattery)
+        line(tr("電池残量が少ないカードです"), slipFont(9, true), Qt::AlignLeft);
+    return y - at.y();
+}
+
+} // namespace vantrell

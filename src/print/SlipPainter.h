@@ -1,0 +1,36 @@
+#pragma once
+
+#include "print/SlipContent.h"
+
+#include <QCoreApplication>
+#include <QRectF>
+
+class QPaintDevice;
+class QPainter;
+
+namespace vantrell {
+
+// Draws split slips. Sizes are in points of the device, so a slip reads the
+// same on a receipt printer's 203 dpi raster, a PDF and an office printer;
+// Japanese text takes the system's CJK font.
+class SlipPainter
+{
+    Q_DECLARE_TR_FUNCTIONS(SlipPainter)
+
+public:
+    // Lays out for a width in device pixels of `device`.
+    SlipPainter(const QPaintDevice& device, qreal width);
+
+    // The height the slip takes, in device pixels.
+    qreal height(const Slip& slip) const;
+    // Draws the slip with its top left corner at `at`; returns its height.
+    qreal paint(QPainter& painter, const Slip& slip, QPointF at) const;
+
+private:
+    qreal layout(QPainter* painter, const Slip& slip, QPointF at) const;
+
+    const QPaintDevice& m_device;
+    qreal m_width;
+};
+
+} // namespace vantrell
