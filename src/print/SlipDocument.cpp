@@ -43,9 +43,21 @@ QImage renderSlipImage(const Slip& slip, int widthDots)
         QPainter painter(&image);
         SlipPainter(image, widthDots).paint(painter, slip, {0, 0});
     }
-    // Black text on white: a dot is ink where the image is dark.
-    QImage mono = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    mono.invertPixels();
+    // A dot is ink where the drawing is dark; bit 1 means ink.
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    QImage mono(gray.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.setDotsPerMeterX(dotsPerMeter);
+    mono.setDotsPerMeterY(dotsPerMeter);
+    mono.fill(0);
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar* from = gray.constScanLine(y);
+        uchar* to = mono.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            if (from[x] < 128)
+                to[x / 8] |= uchar(0x80 >> (x % 8));
+        }
+    }
     return mono;
 }
 

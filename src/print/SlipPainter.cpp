@@ -102,7 +102,8 @@ qreal SlipPainter::layout(QPainter* painter, const Slip& slip, QPointF at) const
     {
         qreal x = left;
         const qreal height = QFontMetricsF(headFont, &m_device).height();
-        const QString heads[] = {tr("No"), tr("コード"), tr("区間"), tr("通過"), tr("順"), tr("差")};
+        const QString heads[] = {tr("No"),   tr("コード"), tr("区間"),
+                                 tr("通過"), tr("順"),     tr("差")};
         for (size_t c = 0; c < ColumnShares.size(); ++c) {
             const qreal width = m_width * ColumnShares[c];
             if (painter) {

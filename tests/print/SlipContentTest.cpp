@@ -11,8 +11,8 @@
 namespace vantrell {
 void PrintTo(const SlipRow& row, std::ostream* out)
 {
-    const QStringList fields{row.label, QString::number(row.code), row.legTime, row.elapsed,
-                             row.legRank, row.loss};
+    const QStringList fields{
+        row.label, QString::number(row.code), row.legTime, row.elapsed, row.legRank, row.loss};
     *out << fields.join(u' ').toStdString() << (row.fastestLeg ? " fastest" : "")
          << (row.bestElapsed ? " best" : "");
 }

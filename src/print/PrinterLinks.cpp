@@ -1,0 +1,122 @@
+#include "print/PrinterLinks.h"
+
+#include <QTcpSocket>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vantrell {
+
+namespace {
+
+speed_t termiosSpeed(int baudRate)
+{
+    switch (baudRate) {
+    case 4800:
+        return B4800;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return B9600;
+    }
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+DevicePrinterLink::DevicePrinterLink(QString path, int baudRate, int timeoutMs)
+    : m_path(std::move(path)), m_baudRate(baudRate), m_timeoutMs(timeoutMs)
+{}
+
+bool DevicePrinterLink::send(const QByteArray& job, QString* error)
+{
+    // Not blocking: a printer that is off must not hold the queue for ever.
+    const int fd = ::open(m_path.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        *error = QStringLiteral("%1: %2").arg(m_path, systemError());
+        return false;
+    }
+    if (::isatty(fd)) {
+        termios settings{};
+        if (::tcgetattr(fd, &settings) == 0) {
+            ::cfmakeraw(&settings);
+            ::cfsetospeed(&settings, termiosSpeed(m_baudRate));
+            ::cfsetispeed(&settings, termiosSpeed(m_baudRate));
+            ::tcsetattr(fd, TCSANOW, &settings);
+        }
+    }
+    qsizetype sent = 0;
+    bool ok = true;
+    while (sent < job.size()) {
+        pollfd ready{fd, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, m_timeoutMs);
+        if (polled == 0) {
+            *error = QStringLiteral("%1: the printer stopped taking data (off, or out of paper?)")
+                         .arg(m_path);
+            ok = false;
+            break;
+        }
+        const ssize_t written =
+            polled < 0 ? -1 : ::write(fd, job.constData() + sent, size_t(job.size() - sent));
+        if (written < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            *error = QStringLiteral("%1: %2").arg(m_path, systemError());
+            ok = false;
+            break;
+        }
+        sent += written;
+    }
+    ::close(fd);
+    return ok;
+}
+
+TcpPrinterLink::TcpPrinterLink(QString host, quint16 port, int timeoutMs)
+    : m_host(std::move(host)), m_port(port), m_timeoutMs(timeoutMs)
+{}
+
+bool TcpPrinterLink::send(const QByteArray& job, QString* error)
+{
+    const QString printer = QStringLiteral("%1:%2").arg(m_host).arg(m_port);
+    QTcpSocket socket;
+    socket.connectToHost(m_host, m_port);
+    if (!socket.waitForConnected(m_timeoutMs)) {
+        *error = QStringLiteral("%1: %2").arg(printer, socket.errorString());
+        return false;
+    }
+    socket.write(job);
+    // Every wait must see progress: a printer that stops reading fails the
+    // job after one timeout.
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(m_timeoutMs)) {
+            *error = QStringLiteral("%1: the printer stopped taking data (%2)")
+                         .arg(printer, socket.errorString());
+            socket.abort();
+            return false;
+        }
+    }
+    socket.disconnectFromHost();
+    if (socket.state() != QAbstractSocket::UnconnectedState &&
+        !socket.waitForDisconnected(m_timeoutMs)) {
+        *error = QStringLiteral("%1: the printer did not take the whole slip").arg(printer);
+        socket.abort();
+        return false;
+    }
+    return true;
+}
+
+} // namespace vantrell

@@ -1,0 +1,75 @@
+#include "print/SlipPrinter.h"
+
+#include "print/EscPos.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace vantrell {
+
+EscPosSlipPrinter::EscPosSlipPrinter(std::unique_ptr<PrinterLink> link, int widthDots)
+    : m_link(std::move(link)), m_widthDots(widthDots)
+{}
+
+bool EscPosSlipPrinter::print(const Slip& slip, QString* error)
+{
+    return m_link->send(escPosJob(renderSlipImage(slip, m_widthDots)), error);
+}
+
+QtSlipPrinter::QtSlipPrinter(QString printerName, QString pdfFolder, SlipPaper paper)
+    : m_printerName(std::move(printerName)), m_pdfFolder(std::move(pdfFolder)), m_paper(paper)
+{}
+
+std::unique_ptr<QtSlipPrinter> QtSlipPrinter::toPrinter(const QString& printerName, SlipPaper paper)
+{
+    return std::unique_ptr<QtSlipPrinter>(new QtSlipPrinter(printerName, QString(), paper));
+}
+
+std::unique_ptr<QtSlipPrinter> QtSlipPrinter::toPdfFolder(const QString& folder, SlipPaper paper)
+{
+    return std::unique_ptr<QtSlipPrinter>(new QtSlipPrinter(QString(), folder, paper));
+}
+
+bool QtSlipPrinter::print(const Slip& slip, QString* error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_pdfFolder.isEmpty()) {
+        if (!QDir().mkpath(m_pdfFolder)) {
+            *error = QStringLiteral("%1: cannot be created").arg(m_pdfFolder);
+            return false;
+        }
+        // One file per slip, named by card and printing time, never replaced.
+        const QString stamp =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+        QString path = QDir(m_pdfFolder).filePath(QStringLiteral("%1-%2.pdf").arg(slip.cardNumber, stamp));
+        for (int n = 2; QFileInfo::exists(path); ++n)
+            path = QDir(m_pdfFolder)
+                       .filePath(QStringLiteral("%1-%2-%3.pdf").arg(slip.cardNumber, stamp).arg(n));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    } else {
+        const QPrinterInfo info = m_printerName.isEmpty()
+                                      ? QPrinterInfo::defaultPrinter()
+                                      : QPrinterInfo::printerInfo(m_printerName);
+        if (info.isNull()) {
+            *error = m_printerName.isEmpty()
+                         ? QStringLiteral("no default printer is set up")
+                         : QStringLiteral("printer %1 is not set up").arg(m_printerName);
+            return false;
+        }
+        printer.setPrinterName(info.printerName());
+    }
+    printer.setDocName(QStringLiteral("%1 %2").arg(slip.cardNumber, slip.runnerName));
+    if (!printSlips(printer, {slip}, m_paper) || printer.printerState() == QPrinter::Error) {
+        *error = m_pdfFolder.isEmpty()
+                     ? QStringLiteral("%1: printing failed").arg(printer.printerName())
+                     : QStringLiteral("%1: cannot be written").arg(printer.outputFileName());
+        return false;
+    }
+    return true;
+}
+
+} // namespace vantrell
