@@ -7,6 +7,15 @@ namespace vantrell {
 
 class clsRunnerData;
 
+// The paper slips go on: a receipt roll of 58 or 80 mm, or A4 sheets with as
+// many slips as fit and cut lines between them.
+enum class SlipPaper
+{
+    Roll58,
+    Roll80,
+    A4
+};
+
 // One row of a split slip: a control of the course, or a punch off it.
 struct SlipRow
 {

@@ -9,15 +9,6 @@ class QPagedPaintDevice;
 
 namespace vantrell {
 
-// The paper slips go on: a receipt roll of 58 or 80 mm, or A4 sheets with as
-// many slips as fit and cut lines between them.
-enum class SlipPaper
-{
-    Roll58,
-    Roll80,
-    A4
-};
-
 // The slip as a receipt printer's raster: `widthDots` wide at 203 dpi, one
 // bit per dot (Format_Mono, 1 for ink), with a small margin at its foot.
 QImage renderSlipImage(const Slip& slip, int widthDots);

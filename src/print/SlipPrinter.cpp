@@ -44,7 +44,8 @@ bool QtSlipPrinter::print(const Slip& slip, QString* error)
         // One file per slip, named by card and printing time, never replaced.
         const QString stamp =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
-        QString path = QDir(m_pdfFolder).filePath(QStringLiteral("%1-%2.pdf").arg(slip.cardNumber, stamp));
+        QString path =
+            QDir(m_pdfFolder).filePath(QStringLiteral("%1-%2.pdf").arg(slip.cardNumber, stamp));
         for (int n = 2; QFileInfo::exists(path); ++n)
             path = QDir(m_pdfFolder)
                        .filePath(QStringLiteral("%1-%2-%3.pdf").arg(slip.cardNumber, stamp).arg(n));

@@ -125,13 +125,16 @@ TEST(TcpPrinterLink, WholeJobArrives)
                    ? QString()
                    : error;
     });
+    // Read until the link has closed its side and nothing is left to read.
     QByteArray received;
     QTcpSocket* connection = nullptr;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000 &&
-           (sent.wait_for(std::chrono::seconds(0)) != std::future_status::ready ||
-            (connection && connection->bytesAvailable() > 0))) {
+    const auto closed = [&] {
+        return connection && connection->state() == QAbstractSocket::UnconnectedState &&
+               connection->bytesAvailable() == 0;
+    };
+    while (clock.elapsed() < 10000 && !closed()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!connection && printer.hasPendingConnections())
             connection = printer.nextPendingConnection();

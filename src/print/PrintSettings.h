@@ -1,0 +1,41 @@
+#pragma once
+
+#include "print/SlipContent.h"
+
+#include <QString>
+
+namespace vantrell {
+
+// The [Print] settings: where slips go, on what paper, and whether every
+// card read prints one.
+struct PrintSettings
+{
+    enum class Output
+    {
+        None,
+        Printer,
+        PdfFolder,
+        Device,
+        Network
+    };
+
+    Output output = Output::None;
+    QString printerName; // empty: the system's default printer
+    QString pdfFolder;
+    QString device = QStringLiteral("/dev/usb/lp0");
+    int baudRate = 9600; // a receipt printer on a serial port
+    QString address;     // host, or host:port (9100 unless given)
+    SlipPaper paper = SlipPaper::Roll80;
+    int dots = 576; // a receipt printer's dots across: 384 on 58 mm
+    bool autoPrint = false;
+    QString eventName; // empty: the data folder's name
+    int timeoutMs = 5000;
+
+    bool receiptPrinter() const { return output == Output::Device || output == Output::Network; }
+
+    static PrintSettings load();
+    // False when the settings store could not be written.
+    bool save() const;
+};
+
+} // namespace vantrell

@@ -1,0 +1,160 @@
+#include "print/SlipQueue.h"
+
+#include "print/PrinterLinks.h"
+#include "print/PrintSettings.h"
+
+#include <QTimer>
+
+namespace vantrell {
+
+// Lives on the queue's thread: prints the first slip until none is left,
+// and after a failure waits before trying again.
+class SlipQueueWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    SlipQueueWorker(SlipQueue& queue, int retryMs) : m_queue(queue)
+    {
+        m_retry.setSingleShot(true);
+        m_retry.setInterval(retryMs);
+        connect(&m_retry, &QTimer::timeout, this, &SlipQueueWorker::printAll);
+    }
+
+    Q_INVOKABLE void printAll()
+    {
+        m_retry.stop();
+        Slip slip;
+        SlipQueue::PrinterFactory factory;
+        quint64 generation = 0;
+        while (m_queue.takeFirst(&slip, &factory, &generation)) {
+            QString problem;
+            const auto printer = factory ? factory() : nullptr;
+            const bool printed = printer
+                                     ? printer->print(slip, &problem)
+                                     : (problem = QStringLiteral("no printer is chosen"), false);
+            m_queue.finishFirst(generation, printed, problem);
+            if (!printed) {
+                m_retry.start();
+                return;
+            }
+            Q_EMIT m_queue.printed(slip.cardNumber);
+        }
+    }
+
+private:
+    SlipQueue& m_queue;
+    QTimer m_retry{this};
+};
+
+SlipQueue::SlipQueue(PrinterFactory factory, int retryMs, QObject* parent)
+    : QObject(parent), m_factory(std::move(factory)), m_worker(new SlipQueueWorker(*this, retryMs))
+{
+    m_thread.setObjectName(QStringLiteral("slip printer"));
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+}
+
+SlipQueue::~SlipQueue()
+{
+    clear();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void SlipQueue::setPrinterFactory(PrinterFactory factory)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_factory = std::move(factory);
+    }
+    QMetaObject::invokeMethod(m_worker, "printAll", Qt::QueuedConnection);
+}
+
+void SlipQueue::enqueue(Slip slip)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_slips.push_back(std::move(slip));
+    }
+    Q_EMIT changed();
+    QMetaObject::invokeMethod(m_worker, "printAll", Qt::QueuedConnection);
+}
+
+void SlipQueue::clear()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_slips.clear();
+        m_problem.clear();
+        ++m_generation;
+    }
+    Q_EMIT changed();
+}
+
+int SlipQueue::waiting() const
+{
+    const std::lock_guard lock(m_mutex);
+    return int(m_slips.size());
+}
+
+QString SlipQueue::problem() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_problem;
+}
+
+bool SlipQueue::takeFirst(Slip* slip, PrinterFactory* factory, quint64* generation)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_slips.empty())
+        return false;
+    *slip = m_slips.front();
+    *factory = m_factory;
+    *generation = m_generation;
+    return true;
+}
+
+void SlipQueue::finishFirst(quint64 generation, bool printed, const QString& problem)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (generation != m_generation)
+            return; // cleared while it printed
+        if (printed)
+            m_slips.pop_front();
+        m_problem = printed ? QString() : problem;
+    }
+    Q_EMIT changed();
+}
+
+std::unique_ptr<SlipPrinter> makeSlipPrinter(const PrintSettings& settings)
+{
+    switch (settings.output) {
+    case PrintSettings::Output::None:
+        return nullptr;
+    case PrintSettings::Output::Printer:
+        return QtSlipPrinter::toPrinter(settings.printerName, settings.paper);
+    case PrintSettings::Output::PdfFolder:
+        return QtSlipPrinter::toPdfFolder(settings.pdfFolder, settings.paper);
+    case PrintSettings::Output::Device:
+        return std::make_unique<EscPosSlipPrinter>(
+            std::make_unique<DevicePrinterLink>(settings.device, settings.baudRate,
+                                                settings.timeoutMs),
+            settings.dots);
+    case PrintSettings::Output::Network: {
+        const qsizetype colon = settings.address.lastIndexOf(u':');
+        const QString host = colon < 0 ? settings.address : settings.address.left(colon);
+        const quint16 port = colon < 0 ? 9100 : settings.address.sliced(colon + 1).toUShort();
+        return std::make_unique<EscPosSlipPrinter>(
+            std::make_unique<TcpPrinterLink>(host, port ? port : 9100, settings.timeoutMs),
+            settings.dots);
+    }
+    }
+    return nullptr;
+}
+
+} // namespace vantrell
+
+#include "SlipQueue.moc"
