@@ -114,7 +114,7 @@
     </message>
     <message>
         <source>電池残量が少ないカードです</source>
-        <translation>This card's battery is low</translation>
+        <translation>This card&apos;s battery is low</translation>
     </message>
 </context>
 <context>
@@ -142,6 +142,29 @@
     <message>
         <source>所属</source>
         <translation>Club</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::SlipPrinting</name>
+    <message>
+        <source>印刷待ちを消去</source>
+        <translation>Clear waiting slips</translation>
+    </message>
+    <message>
+        <source>スリップ印刷(&amp;P)</source>
+        <translation>Print &amp;slip</translation>
+    </message>
+    <message>
+        <source>再印刷(&amp;A)</source>
+        <translation>Print &amp;again</translation>
+    </message>
+    <message>
+        <source>印刷の設定(&amp;P)...</source>
+        <translation>&amp;Printing...</translation>
+    </message>
+    <message>
+        <source>スリップを印刷できません（待ち %1 枚）: %2</source>
+        <translation>Slips cannot print (%1 waiting): %2</translation>
     </message>
 </context>
 <context>
@@ -325,6 +348,10 @@ Discard them and close?</translation>
         <source>名前を保存できません: %1</source>
         <translation>Cannot save the name: %1</translation>
     </message>
+    <message>
+        <source>スリップ印刷</source>
+        <translation>Print slip</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::frmMain</name>
@@ -491,6 +518,97 @@ If you quit now, these cards are lost.</translation>
     <message>
         <source>言語は次回の起動から切り替わります</source>
         <translation>The language changes at the next start</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)</source>
+        <translation>&amp;Print</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmPrintSettings</name>
+    <message>
+        <source>印刷の設定</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>印刷しない</source>
+        <translation>No printing</translation>
+    </message>
+    <message>
+        <source>プリンタ</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>PDF ファイル（フォルダへ）</source>
+        <translation>PDF files (to a folder)</translation>
+    </message>
+    <message>
+        <source>レシートプリンタ（デバイス）</source>
+        <translation>Receipt printer (device)</translation>
+    </message>
+    <message>
+        <source>レシートプリンタ（ネットワーク）</source>
+        <translation>Receipt printer (network)</translation>
+    </message>
+    <message>
+        <source>（既定のプリンタ）</source>
+        <translation>(default printer)</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>デバイス</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>アドレス</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>58 mm ロール</source>
+        <translation>58 mm roll</translation>
+    </message>
+    <message>
+        <source>80 mm ロール</source>
+        <translation>80 mm roll</translation>
+    </message>
+    <message>
+        <source>A4（複数枚）</source>
+        <translation>A4 (several per sheet)</translation>
+    </message>
+    <message>
+        <source>58 mm は 384、80 mm は 576 ドット</source>
+        <translation>384 dots on 58 mm, 576 on 80 mm</translation>
+    </message>
+    <message>
+        <source>読み取りごとに印刷する</source>
+        <translation>Print at every readout</translation>
+    </message>
+    <message>
+        <source>（データフォルダ名）</source>
+        <translation>(the data folder's name)</translation>
+    </message>
+    <message>
+        <source>出力先</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>用紙</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>印字幅（ドット）</source>
+        <translation>Print width (dots)</translation>
+    </message>
+    <message>
+        <source>大会名</source>
+        <translation>Event name</translation>
+    </message>
+    <message>
+        <source>設定を保存できません</source>
+        <translation>The settings cannot be stored</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -50,7 +51,9 @@ bool QtSlipPrinter::print(const Slip& slip, QString* error)
             path = QDir(m_pdfFolder)
                        .filePath(QStringLiteral("%1-%2-%3.pdf").arg(slip.cardNumber, stamp).arg(n));
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
+        // Written under another name first: a folder that is watched or
+        // synced never holds half a slip.
+        printer.setOutputFileName(path + QStringLiteral(".part"));
     } else {
         const QPrinterInfo info = m_printerName.isEmpty()
                                       ? QPrinterInfo::defaultPrinter()
@@ -64,10 +67,18 @@ bool QtSlipPrinter::print(const Slip& slip, QString* error)
         printer.setPrinterName(info.printerName());
     }
     printer.setDocName(QStringLiteral("%1 %2").arg(slip.cardNumber, slip.runnerName));
-    if (!printSlips(printer, {slip}, m_paper) || printer.printerState() == QPrinter::Error) {
-        *error = m_pdfFolder.isEmpty()
-                     ? QStringLiteral("%1: printing failed").arg(printer.printerName())
-                     : QStringLiteral("%1: cannot be written").arg(printer.outputFileName());
+    const bool printed =
+        printSlips(printer, {slip}, m_paper) && printer.printerState() != QPrinter::Error;
+    if (m_pdfFolder.isEmpty()) {
+        if (!printed)
+            *error = QStringLiteral("%1: printing failed").arg(printer.printerName());
+        return printed;
+    }
+    const QString part = printer.outputFileName();
+    const QString path = part.chopped(5);
+    if (!printed || !QFile::rename(part, path)) {
+        QFile::remove(part);
+        *error = QStringLiteral("%1: cannot be written").arg(path);
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include "ui/common/QtFileDialog.h"
 #include "ui/main/Beeper.h"
 #include "ui/main/ResultTableModel.h"
+#include "ui/main/SlipPrinting.h"
 #include "ui/windows/frmClass.h"
 #include "ui/windows/frmDatabase.h"
 #include "ui/windows/frmEcardInfo.h"
@@ -68,6 +69,7 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
     if (m_services.programFolder.isEmpty())
         m_services.programFolder = QApplication::applicationDirPath();
 
+    m_slipPrinting = new SlipPrinting(m_state, std::move(m_services.slipPrinter), this);
     buildMenus();
     buildPanel();
     m_retryTimer = new QTimer(this);
@@ -97,6 +99,9 @@ void frmMain::buildMenus()
     m_mnuClass = m_mnuConfig->addAction(tr("正解Ｅカード選択(&C)"));
     m_mnuClass->setObjectName(QStringLiteral("mnuClass"));
     connect(m_mnuClass, &QAction::triggered, this, &frmMain::editClasses);
+    QMenu* print = menuBar()->addMenu(tr("印刷(&P)"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    m_slipPrinting->addCommands(print, m_mnuConfig, [this] { return selectedRunner(); });
     buildLanguageMenu();
 }
 
@@ -188,6 +193,7 @@ void frmMain::buildPanel()
     m_lblLowBattery->hide();
     outer->addWidget(m_lblUnsaved);
     outer->addWidget(m_lblLowBattery);
+    outer->addWidget(m_slipPrinting->warningBar());
 
     auto* selector = new QHBoxLayout;
     selector->addWidget(caption(tr("成績"), m_picture1));
@@ -452,6 +458,7 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
         showUnsavedCards();
     } else if (fileCard(runner)) {
         RefreshView();
+        m_slipPrinting->cardFiled(runner);
     }
 
     showLastCard();
@@ -540,15 +547,21 @@ void frmMain::exportLaps()
     }
 }
 
-void frmMain::openResultRow()
+std::shared_ptr<clsRunnerData> frmMain::selectedRunner() const
 {
     if (m_cboClass->currentIndex() <= 0)
-        return;
+        return nullptr;
     const auto* classData = m_state.Classes.Find(m_cboClass->currentText());
     const int row = m_grdResult->currentIndex().row();
     if (!classData || row < 0 || row >= (*classData)->ResultSet()->Count())
-        return;
-    showEcardInfo((*classData)->ResultSet()->Item(row + 1));
+        return nullptr;
+    return (*classData)->ResultSet()->Item(row + 1);
+}
+
+void frmMain::openResultRow()
+{
+    if (const auto runner = selectedRunner())
+        showEcardInfo(runner);
 }
 
 void frmMain::openDatabase()
@@ -568,6 +581,7 @@ void frmMain::showEcardInfo(const std::shared_ptr<clsRunnerData>& runner)
     frmEcardInfo info(
         m_state, [this] { RefreshView(); }, this);
     info.setRunnerData(runner);
+    info.setSlipPrinting([this](const auto& shown) { m_slipPrinting->print(shown); });
     info.exec();
 }
 

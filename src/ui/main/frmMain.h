@@ -2,6 +2,7 @@
 
 #include "lap/LapComponent.h"
 #include "model/ProgramState.h"
+#include "print/SlipQueue.h"
 #include "storage/CardLogWriter.h"
 #include "storage/FileDialog.h"
 #include "storage/LoadReport.h"
@@ -21,6 +22,7 @@ class QTimer;
 namespace vantrell {
 
 class ResultTableModel;
+class SlipPrinting;
 class ctlEcard250Reader;
 
 // What the main window uses of the platform; each part left empty gets the
@@ -34,6 +36,8 @@ struct MainWindowServices
     std::optional<LapComponentRegistry> lapComponents;
     // The interface language the program runs in ("ja" or "en").
     QString language = QStringLiteral("ja");
+    // Where split slips print; empty: as the [Print] settings say.
+    SlipQueue::PrinterFactory slipPrinter;
 };
 
 // The main window: the reader strip, the counters, the name databases, the
@@ -58,6 +62,7 @@ public:
     ctlEcard250Reader* reader() const { return m_ctlEcard250Reader1; }
     // The runner of the last card read; none before the first card.
     const std::shared_ptr<clsRunnerData>& LastRunner() const { return m_lastRunner; }
+    SlipPrinting& slipPrinting() const { return *m_slipPrinting; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,6 +89,8 @@ private:
     void editClasses();
     void exportLaps();
     void openResultRow();
+    // The runner of the result grid's current row; none without one.
+    std::shared_ptr<clsRunnerData> selectedRunner() const;
     void openDatabase();
     void showEcardInfo(const std::shared_ptr<clsRunnerData>& runner);
     void retryCardLog();
@@ -125,6 +132,7 @@ private:
     QString m_shownClass;
     QListWidget* m_lstLoadWarnings = nullptr;
     QTimer* m_retryTimer = nullptr;
+    SlipPrinting* m_slipPrinting = nullptr;
 };
 
 } // namespace vantrell

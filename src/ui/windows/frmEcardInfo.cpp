@@ -46,6 +46,13 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
     m_cmdChange = new QPushButton(tr("名前変更"), this);
     m_cmdChange->setObjectName(QStringLiteral("cmdChange"));
     m_command1 = new QPushButton(tr("閉じる"), this);
+    m_cmdPrintSlip = new QPushButton(tr("スリップ印刷"), this);
+    m_cmdPrintSlip->setObjectName(QStringLiteral("cmdPrintSlip"));
+    m_cmdPrintSlip->hide();
+    connect(m_cmdPrintSlip, &QPushButton::clicked, this, [this] {
+        if (m_printSlip && m_runner)
+            m_printSlip(m_runner);
+    });
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_grdEcard = new QTableWidget(this);
     m_grdEcard->setObjectName(QStringLiteral("grdEcard"));
@@ -72,6 +79,7 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
     layout->addWidget(m_txtClubName, 1, 3);
     layout->addWidget(m_lblProblem, 2, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cmdPrintSlip);
     buttons->addStretch();
     buttons->addWidget(m_cmdChange);
     buttons->addWidget(m_command1);
@@ -79,6 +87,13 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refr
     layout->addWidget(m_grdEcard, 4, 0, 1, 4);
     layout->setRowStretch(4, 1);
     resize(640, 560);
+}
+
+void frmEcardInfo::setSlipPrinting(
+    std::function<void(const std::shared_ptr<clsRunnerData>&)> printSlip)
+{
+    m_printSlip = std::move(printSlip);
+    m_cmdPrintSlip->setVisible(bool(m_printSlip));
 }
 
 void frmEcardInfo::setRunnerData(std::shared_ptr<clsRunnerData> runner)

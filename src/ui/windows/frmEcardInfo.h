@@ -29,6 +29,8 @@ public:
 
     // Fills the window for the runner; set once, before showing.
     void setRunnerData(std::shared_ptr<clsRunnerData> runner);
+    // Offers "スリップ印刷", which hands the runner to `printSlip`.
+    void setSlipPrinting(std::function<void(const std::shared_ptr<clsRunnerData>&)> printSlip);
 
 private:
     void fillGrid(const clsEcardTagData& card);
@@ -43,6 +45,8 @@ private:
     QLineEdit* m_txtClubName = nullptr;
     QPushButton* m_cmdChange = nullptr;
     QPushButton* m_command1 = nullptr;
+    QPushButton* m_cmdPrintSlip = nullptr;
+    std::function<void(const std::shared_ptr<clsRunnerData>&)> m_printSlip;
     QTableWidget* m_grdEcard = nullptr;
     // The code and time columns stay in view across many classes.
     FrozenColumns* m_codeAndTimes = nullptr;

@@ -1,0 +1,141 @@
+#include "ui/main/SlipPrinting.h"
+#include "print/PrintSettings.h"
+#include "storage/TextFile.h"
+#include "ui/main/MainWindowFixture.h"
+#include "ui/windows/frmPrintSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace vantrell;
+
+namespace {
+
+const QString CardA = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, "
+                                     "00:05:10, 45, 00:12:40, 100, 00:40:02");
+
+template <typename Done> bool waitUntil(Done done, int ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QTest::qWait(20);
+    return done();
+}
+
+class SlipPrintingTest : public test::MainWindowFixture
+{
+protected:
+    // The real window over an event, printing as `settings` say.
+    void openEvent(PrintSettings settings)
+    {
+        ASSERT_TRUE(settings.save());
+        m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\n");
+        m_data.write(QStringLiteral("Database.csv"),
+                     encodeAnsi(u"EMIT,氏名,所属\r\n123456,山田 太郎,OLC\r\n"));
+        makeWindow();
+        m_window->show();
+        m_window->SelectFolder(m_data.path());
+    }
+
+    QStringList pdfs() const
+    {
+        return QDir(m_slips.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+
+    QString pdfText(const QString& name) const
+    {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {m_slips.file(name), QStringLiteral("-")});
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput())
+            .normalized(QString::NormalizationForm_KC);
+    }
+
+    test::TempFolder m_slips;
+};
+
+TEST_F(SlipPrintingTest, ReadoutPrintsTheSlipAndTheCommandsPrintAgain)
+{
+    PrintSettings settings;
+    settings.output = PrintSettings::Output::PdfFolder;
+    settings.pdfFolder = m_slips.path();
+    settings.autoPrint = true;
+    openEvent(settings);
+
+    deliver(CardA);
+    ASSERT_TRUE(waitUntil([this] { return pdfs().size() == 1; }));
+    const QString text = pdfText(pdfs().front());
+    EXPECT_TRUE(text.contains(u"山田 太郎")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"123456"));
+    EXPECT_TRUE(text.contains(u"1 / 1"));
+
+    child<QAction>("mnuPrintAgain")->trigger();
+    selectClass(QStringLiteral("Long"));
+    grid()->setCurrentIndex(grid()->model()->index(0, 0));
+    child<QAction>("mnuPrintSlip")->trigger();
+    ASSERT_TRUE(waitUntil([this] { return pdfs().size() == 3; }));
+    EXPECT_FALSE(child<QWidget>("barPrint")->isVisible());
+}
+
+TEST_F(SlipPrintingTest, APrinterThatIsAwayIsShownAndItsSlipsCanBeCleared)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    PrintSettings settings;
+    settings.output = PrintSettings::Output::Network;
+    settings.address = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    settings.autoPrint = true;
+    closed.close();
+    openEvent(settings);
+
+    deliver(CardA);
+    // The card is logged and filed at once, whatever the printer does.
+    EXPECT_TRUE(m_data.read(QStringLiteral("Ecard.txt")).contains("123456"));
+    auto* bar = child<QWidget>("barPrint");
+    ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+    EXPECT_TRUE(label("lblPrintProblem").contains(u"待ち 1 枚"))
+        << label("lblPrintProblem").toStdString();
+    EXPECT_TRUE(label("lblPrintProblem").contains(u"127.0.0.1"));
+
+    child<QPushButton>("cmdClearSlips")->click();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(m_window->slipPrinting().queue().waiting(), 0);
+}
+
+TEST(frmPrintSettings, OkStoresWhatTheWindowShows)
+{
+    PrintSettings before;
+    before.output = PrintSettings::Output::Device;
+    before.device = QStringLiteral("/dev/usb/lp1");
+    frmPrintSettings window(before);
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("txtDevice"))->text(), u"/dev/usb/lp1");
+
+    auto* output = window.findChild<QComboBox*>(QStringLiteral("cboOutput"));
+    output->setCurrentIndex(output->findData(int(PrintSettings::Output::Network)));
+    window.findChild<QLineEdit*>(QStringLiteral("txtAddress"))->setText(u"192.168.1.50:9101"_qs);
+    auto* paper = window.findChild<QComboBox*>(QStringLiteral("cboPaper"));
+    paper->setCurrentIndex(paper->findData(int(SlipPaper::Roll58)));
+    window.findChild<QCheckBox*>(QStringLiteral("chkAutoPrint"))->setChecked(true);
+    window.findChild<QLineEdit*>(QStringLiteral("txtEventName"))->setText(u"春の大会"_qs);
+    window.accept();
+
+    const PrintSettings stored = PrintSettings::load();
+    EXPECT_EQ(stored.output, PrintSettings::Output::Network);
+    EXPECT_EQ(stored.address, u"192.168.1.50:9101");
+    EXPECT_EQ(stored.device, u"/dev/usb/lp1");
+    EXPECT_EQ(stored.paper, SlipPaper::Roll58);
+    EXPECT_EQ(stored.dots, 384);
+    EXPECT_TRUE(stored.autoPrint);
+    EXPECT_EQ(stored.eventName, u"春の大会");
+}
+
+} // namespace
