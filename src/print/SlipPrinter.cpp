@@ -42,14 +42,15 @@ bool QtSlipPrinter::print(const Slip& slip, QString* error)
             *error = QStringLiteral("%1: cannot be created").arg(m_pdfFolder);
             return false;
         }
-        // One file per slip, named by card and printing time, never replaced.
-        const QString stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
-        QString path =
-            QDir(m_pdfFolder).filePath(QStringLiteral("%1-%2.pdf").arg(slip.cardNumber, stamp));
+        // One file per slip, never replaced, named by printing time and card:
+        // the folder lists them in printing order.
+        const QString stem = QDir(m_pdfFolder)
+                                 .filePath(QDateTime::currentDateTime().toString(
+                                               QStringLiteral("yyyyMMdd-hhmmss-zzz-")) +
+                                           slip.cardNumber);
+        QString path = stem + QStringLiteral(".pdf");
         for (int n = 2; QFileInfo::exists(path); ++n)
-            path = QDir(m_pdfFolder)
-                       .filePath(QStringLiteral("%1-%2-%3.pdf").arg(slip.cardNumber, stamp).arg(n));
+            path = QStringLiteral("%1-%2.pdf").arg(stem).arg(n);
         printer.setOutputFormat(QPrinter::PdfFormat);
         // Written under another name first: a folder that is watched or
         // synced never holds half a slip.

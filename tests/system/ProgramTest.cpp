@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -237,6 +238,39 @@ TEST_F(ProgramTest, UnwritableFolderLosesNoCard)
     later.waitForFinished();
     EXPECT_EQ(loggedCards().mid(0, 3), first);
     EXPECT_EQ(loggedCards().size(), 4);
+}
+
+TEST_F(ProgramTest, SlipsWaitWhileThePrinterIsAwayAndComeOutInOrder)
+{
+    // Slips go to a folder on a share that is away: a file stands in its place.
+    const QString slips = m_root.file(QStringLiteral("slips"));
+    m_root.write(QStringLiteral("slips"), "not a folder");
+    QFile config(m_root.file(QStringLiteral("config/Brenwick/Vantrell.conf")));
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    config.write(
+        QStringLiteral("\n[Print]\nOutput=pdf\nPdfFolder=%1\nAutoPrint=1\n").arg(slips).toUtf8());
+    config.close();
+
+    startUnit(m_simulator, {QStringLiteral("--random"), QStringLiteral("12"),
+                            QStringLiteral("--seed"), QStringLiteral("5")});
+    startProgram();
+    ASSERT_TRUE(waitForLoggedCards(12, 30000)) << loggedCards().size();
+    const QStringList logged = loggedCards();
+    QTest::qWait(300);
+    EXPECT_TRUE(QFileInfo(slips).isFile()) << "nothing printed while the printer was away";
+
+    ASSERT_TRUE(QFile::remove(slips));
+    const auto printed = [&slips] {
+        return QDir(slips).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    };
+    for (int waited = 0; waited < 30000 && printed().size() < logged.size(); waited += 50)
+        QTest::qWait(50);
+    // Named by printing time, then card: the order they came out in.
+    QStringList cards;
+    for (const QString& name : printed())
+        cards.append(name.section(u'-', 3, 3).section(u'.', 0, 0));
+    EXPECT_EQ(cards, logged);
+    EXPECT_EQ(loggedCards(), logged);
 }
 
 TEST_F(ProgramTest, KilledProgramLeavesOnlyWholeLines)
