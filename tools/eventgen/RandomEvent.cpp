@@ -36,7 +36,8 @@ struct Punch
 
 std::vector<qint32> randomCourse(Dice& dice, const RandomEventSpec& spec)
 {
-    std::vector<qint32> course(size_t(dice.between(spec.minControls, spec.maxControls - 1)));
+    std::vector<qint32> course(
+        size_t(dice.between(spec.minControls, std::max(spec.minControls, spec.maxControls - 1))));
     for (auto& code : course)
         code = dice.between(31, 240);
     if (spec.oddities && dice.chance(0.2))
