@@ -3,9 +3,11 @@
 #include <QTcpSocket>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,6 +46,12 @@ DevicePrinterLink::DevicePrinterLink(QString path, int baudRate, int timeoutMs)
 
 bool DevicePrinterLink::send(const QByteArray& job, QString* error)
 {
+    // A device that goes away mid-job answers with an error, not a signal
+    // that would end the program.
+    sigset_t pipe;
+    ::sigemptyset(&pipe);
+    ::sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     // Not blocking: a printer that is off must not hold the queue for ever.
     const int fd = ::open(m_path.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {

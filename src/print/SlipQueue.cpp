@@ -58,7 +58,12 @@ SlipQueue::SlipQueue(PrinterFactory factory, int retryMs, QObject* parent)
 
 SlipQueue::~SlipQueue()
 {
-    clear();
+    {
+        // Dropped without a signal: whoever listens may be going too.
+        const std::lock_guard lock(m_mutex);
+        m_slips.clear();
+        ++m_generation;
+    }
     m_thread.quit();
     m_thread.wait();
 }

@@ -40,7 +40,11 @@ SlipPrinting::SlipPrinting(const ProgramState& state, SlipQueue::PrinterFactory 
     m_bar->hide();
 }
 
-SlipPrinting::~SlipPrinting() = default;
+SlipPrinting::~SlipPrinting()
+{
+    // The bar may be gone already with the window.
+    m_queue->disconnect(this);
+}
 
 void SlipPrinting::addCommands(QMenu* printMenu, QMenu* settingsMenu, RunnerSource selected)
 {
