@@ -21,6 +21,14 @@ public:
         connect(&m_retry, &QTimer::timeout, this, &SlipQueueWorker::printAll);
     }
 
+    // A new slip: printed now, unless the printer failed and its wait runs.
+    Q_INVOKABLE void kick()
+    {
+        if (!m_retry.isActive())
+            printAll();
+    }
+
+    // Prints what waits now, ending any wait after a failure.
     Q_INVOKABLE void printAll()
     {
         m_retry.stop();
@@ -84,7 +92,7 @@ void SlipQueue::enqueue(Slip slip)
         m_slips.push_back(std::move(slip));
     }
     Q_EMIT changed();
-    QMetaObject::invokeMethod(m_worker, "printAll", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_worker, "kick", Qt::QueuedConnection);
 }
 
 void SlipQueue::clear()
@@ -96,6 +104,8 @@ void SlipQueue::clear()
         ++m_generation;
     }
     Q_EMIT changed();
+    // The next slip is tried at once, not after the failed one's wait.
+    QMetaObject::invokeMethod(m_worker, "printAll", Qt::QueuedConnection);
 }
 
 int SlipQueue::waiting() const

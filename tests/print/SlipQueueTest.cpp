@@ -90,8 +90,10 @@ TEST(SlipQueue, SlipsWaitForAPrinterThatIsOffThenComeOutInOrder)
 
 TEST(SlipQueue, ClearingDropsTheWaitingSlipsAndTheWarning)
 {
+    // A long wait between tries: no slip is in the printer when it is cleared
+    // (one that is can still come out).
     PrinterState printer;
-    SlipQueue queue([&printer] { return std::make_unique<ScriptedPrinter>(printer); }, 100);
+    SlipQueue queue([&printer] { return std::make_unique<ScriptedPrinter>(printer); }, 60000);
     for (int card = 1; card <= 3; ++card)
         queue.enqueue(slipFor(card));
     ASSERT_TRUE(waitUntil([&] { return !queue.problem().isEmpty(); }));
