@@ -192,3 +192,21 @@ TEST_F(EcardInfoTest, NameThatCannotBeStoredKeepsTheWindowAndTheEdit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EcardInfoTest, PrintSlipHandsOverTheRunnerShown)
+{
+    load("M21,0,31,45,33\r\n", cardLine(812, {0, 31, 45, 33, 250}));
+    open(runner(0));
+    EXPECT_FALSE(child<QPushButton>("cmdPrintSlip")->isVisible()) << "only where slips print";
+
+    std::vector<std::shared_ptr<clsRunnerData>> printed;
+    m_window->setSlipPrinting([&printed](const auto& shown) { printed.push_back(shown); });
+    ASSERT_TRUE(child<QPushButton>("cmdPrintSlip")->isVisible());
+    child<QPushButton>("cmdPrintSlip")->click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.front(), runner(0));
+}
+
+} // namespace
