@@ -1,6 +1,6 @@
 // Handling one card at the finish: runner record, card-log write, filing and
 // the grid refresh, with a big event loaded and a big class on screen.
-#include "EventFolder.h"
+#include "BenchEvents.h"
 #include "model/clsResultSet.h"
 #include "reader/ctlEcard250Reader.h"
 #include "storage/TextFile.h"
@@ -21,19 +21,10 @@ public:
     void beep() override {}
 };
 
-// 20,000 runners in 40 classes, so the class on screen has about 500.
 void BM_CardArrival(benchmark::State& bench)
 {
     QTemporaryDir dir;
-    eventgen::EventFolderSpec spec;
-    spec.event.cards = 22000;
-    spec.event.classes = 40;
-    spec.event.seed = 7;
-    spec.laterCards = 2000;
-    spec.laterFile = dir.filePath(QStringLiteral("later.txt"));
-    QString error;
-    if (!eventgen::writeEventFolder(dir.path(), spec, &error))
-        qFatal("%s", qPrintable(error));
+    const auto spec = benchdata::writeArrivalEvent(dir);
 
     ProgramState state;
     MainWindowServices services;

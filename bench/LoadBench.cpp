@@ -1,5 +1,5 @@
 // Loading a data folder: the start of every event day and every folder change.
-#include "EventFolder.h"
+#include "BenchEvents.h"
 #include "storage/FolderLoader.h"
 
 #include <QTemporaryDir>
@@ -17,13 +17,7 @@ const QString& generatedFolder()
 {
     static QTemporaryDir dir;
     static const QString folder = [] {
-        eventgen::EventFolderSpec spec;
-        spec.event.cards = 20000;
-        spec.event.classes = 100;
-        spec.event.seed = 2026;
-        QString error;
-        if (!eventgen::writeEventFolder(dir.path(), spec, &error))
-            qFatal("%s", qPrintable(error));
+        benchdata::writeLoadEvent(dir);
         return dir.path() + u'/';
     }();
     return folder;

@@ -1,7 +1,7 @@
 // Opening an event in the main window, as at every start: the folder loaded,
 // the first class chosen and its ranking drawn. The process launch comes on
 // top.
-#include "EventFolder.h"
+#include "BenchEvents.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
@@ -21,13 +21,7 @@ namespace {
 void BM_OpenEventInMainWindow(benchmark::State& bench)
 {
     QTemporaryDir dir;
-    eventgen::EventFolderSpec spec;
-    spec.event.cards = 20000;
-    spec.event.classes = 100;
-    spec.event.seed = 2026;
-    QString error;
-    if (!eventgen::writeEventFolder(dir.path(), spec, &error))
-        qFatal("%s", qPrintable(error));
+    benchdata::writeLoadEvent(dir);
 
     for (auto _ : bench) {
         auto state = std::make_unique<ProgramState>();

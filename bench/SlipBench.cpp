@@ -1,6 +1,6 @@
 // Split slips: building one against a big class, drawing it for a receipt
 // printer, and what printing on readout costs the window thread per card.
-#include "EventFolder.h"
+#include "BenchEvents.h"
 #include "model/ClassChooser.h"
 #include "model/clsResultSet.h"
 #include "print/EscPos.h"
@@ -84,15 +84,7 @@ public:
 void BM_CardArrivalWithSlip(benchmark::State& bench)
 {
     QTemporaryDir dir;
-    eventgen::EventFolderSpec spec;
-    spec.event.cards = 22000;
-    spec.event.classes = 40;
-    spec.event.seed = 7;
-    spec.laterCards = 2000;
-    spec.laterFile = dir.filePath(QStringLiteral("later.txt"));
-    QString error;
-    if (!eventgen::writeEventFolder(dir.path(), spec, &error))
-        qFatal("%s", qPrintable(error));
+    const auto spec = benchdata::writeArrivalEvent(dir);
     PrintSettings settings;
     settings.autoPrint = true;
     settings.save();
