@@ -152,8 +152,10 @@ Slip buildSlip(const clsRunnerData& runner, const QString& eventName)
             slip.place = runner.Rank();
         } else {
             slip.place = runner.Rank() + QStringLiteral(" / ") + QString::number(placed);
-            slip.behind = u'+' + formatSplit(toWholeSeconds(check->FinishTime()) -
-                                             toWholeSeconds(leader->FinishTime()));
+            // No leader only for a runner no longer in its class's results.
+            if (leader)
+                slip.behind = u'+' + formatSplit(toWholeSeconds(check->FinishTime()) -
+                                                 toWholeSeconds(leader->FinishTime()));
         }
     }
 
