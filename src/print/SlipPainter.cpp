@@ -81,51 +81,39 @@ qreal SlipPainter::layout(QPainter* painter, const Slip& slip, QPointF at) const
     line(result, slipFont(12, true), Qt::AlignLeft);
     rule();
 
-    const QFont cellFont = slipFont(8);
-    const QFont boldCellFont = slipFont(8, true);
-    const qreal rowHeight = QFontMetricsF(cellFont, &m_device).height();
-    const auto row = [&](const std::array<QString, 6>& cells, std::array<bool, 6> bold) {
+    // A table row: each cell in its column, in the font the cell asks for.
+    const auto row = [&](const std::array<QString, 6>& cells, const std::array<QFont, 6>& fonts) {
+        qreal height = 0;
+        for (const QFont& font : fonts)
+            height = qMax(height, QFontMetricsF(font, &m_device).height());
         qreal x = left;
         for (size_t c = 0; c < cells.size(); ++c) {
             const qreal width = m_width * ColumnShares[c];
             if (painter) {
-                painter->setFont(bold[c] ? boldCellFont : cellFont);
-                painter->drawText(QRectF(x, y, width, rowHeight),
+                painter->setFont(fonts[c]);
+                painter->drawText(QRectF(x, y, width, height),
                                   (c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
                                   cells[c]);
             }
             x += width;
         }
-        y += rowHeight;
-    };
-    const QFont headFont = slipFont(7, true);
-    {
-        qreal x = left;
-        const qreal height = QFontMetricsF(headFont, &m_device).height();
-        const QString heads[] = {tr("No"),   tr("コード"), tr("区間"),
-                                 tr("通過"), tr("順"),     tr("差")};
-        for (size_t c = 0; c < ColumnShares.size(); ++c) {
-            const qreal width = m_width * ColumnShares[c];
-            if (painter) {
-                painter->setFont(headFont);
-                painter->drawText(QRectF(x, y, width, height),
-                                  (c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                                  heads[c]);
-            }
-            x += width;
-        }
         y += height;
-    }
+    };
+    const QFont cell = slipFont(8);
+    const QFont best = slipFont(8, true);
+    const QFont head = slipFont(7, true);
+    row({tr("No"), tr("コード"), tr("区間"), tr("通過"), tr("順"), tr("差")},
+        {head, head, head, head, head, head});
     for (const SlipRow& r : slip.course) {
         row({r.label, QString::number(r.code), r.legTime, r.elapsed, r.legRank, r.loss},
-            {false, false, r.fastestLeg, r.bestElapsed, false, false});
+            {cell, cell, r.fastestLeg ? best : cell, r.bestElapsed ? best : cell, cell, cell});
     }
     if (!slip.extra.isEmpty()) {
         if (!slip.course.isEmpty())
             line(tr("コース外のパンチ"), slipFont(8), Qt::AlignLeft);
         for (const SlipRow& r : slip.extra)
             row({QString(), QString::number(r.code), QString(), r.elapsed, QString(), QString()},
-                {});
+                {cell, cell, cell, cell, cell, cell});
     }
     rule();
     line(tr("読取 %1").arg(slip.readTime), slipFont(8), Qt::AlignLeft);
