@@ -24,7 +24,7 @@ QFont slipFont(qreal points, bool bold = false)
 }
 
 // Column widths of the split table, as shares of the slip's width.
-constexpr std::array<qreal, 6> ColumnShares{0.10, 0.17, 0.19, 0.21, 0.10, 0.23};
+constexpr std::array<qreal, 6> ColumnShares{0.08, 0.14, 0.21, 0.24, 0.10, 0.23};
 
 } // namespace
 
@@ -99,9 +99,12 @@ qreal SlipPainter::layout(QPainter* painter, const Slip& slip, QPointF at) const
         }
         y += height;
     };
-    const QFont cell = slipFont(8);
-    const QFont best = slipFont(8, true);
-    const QFont head = slipFont(7, true);
+    // Six columns of times must fit a 58 mm roll: smaller type there.
+    const qreal widthMm = m_width / m_device.logicalDpiX() * 25.4;
+    const qreal cellPoints = qMin<qreal>(8, widthMm / 6.6);
+    const QFont cell = slipFont(cellPoints);
+    const QFont best = slipFont(cellPoints, true);
+    const QFont head = slipFont(cellPoints - 1, true);
     row({tr("No"), tr("コード"), tr("区間"), tr("通過"), tr("順"), tr("差")},
         {head, head, head, head, head, head});
     for (const SlipRow& r : slip.course) {
