@@ -5,11 +5,9 @@
 #include "model/clsPenaChecker.h"
 #include "model/clsResultSet.h"
 #include "model/clsRunnerData.h"
-
-#include <QDir>
+#include "model/CourseTimes.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -18,53 +16,7 @@ namespace vantrell {
 namespace {
 
 const QString NoTime = QStringLiteral("-----");
-constexpr qint64 Missing = -1;
-
-// Elapsed seconds at each course position of one check; positions before
-// the first row (a start punch) count as the card's zero.
-class CourseTimes
-{
-public:
-    CourseTimes(const clsPenaChecker& check, int firstRow) : m_check(check), m_firstRow(firstRow) {}
-
-    qint64 at(int position) const
-    {
-        if (position < m_firstRow)
-            return 0;
-        return m_check.UnitSlot(position) > 0 ? toWholeSeconds(m_check.UnitTime(position))
-                                              : Missing;
-    }
-    qint64 leg(int position) const
-    {
-        const qint64 end = at(position);
-        const qint64 start = at(position - 1);
-        // A card clock that ran backwards gives no leg to rank.
-        return end == Missing || start == Missing || end < start ? Missing : end - start;
-    }
-
-private:
-    const clsPenaChecker& m_check;
-    int m_firstRow;
-};
-
-bool fitsClass(const clsPenaChecker* check)
-{
-    return check && check->ClassData() && check->PenaCount() < clsPenaChecker::DnqSurcharge;
-}
-
-// The class's runners that legs and places are measured against.
-std::vector<const clsPenaChecker*> competitors(const clsResultSet& set,
-                                               const clsClassData& classData)
-{
-    std::vector<const clsPenaChecker*> checks;
-    for (qsizetype i = 1; i <= set.Count(); ++i) {
-        const auto& other = *set.Item(i);
-        const auto* check = other.PenaChecker().get();
-        if (!other.IsRefer() && fitsClass(check) && check->ClassData().get() == &classData)
-            checks.push_back(check);
-    }
-    return checks;
-}
+constexpr qint64 Missing = CourseTimes::Missing;
 
 QString readTimeText(double readTime)
 {
@@ -75,7 +27,7 @@ QString readTimeText(double readTime)
 QList<SlipRow> punchesOff(const clsEcardTagData& card, const clsPenaChecker* check)
 {
     std::vector<bool> used(clsEcardTagData::SlotCount + 1, false);
-    if (fitsClass(check)) {
+    if (countsInClass(check)) {
         for (int position = 1; position <= check->LegCount(); ++position)
             used[size_t(check->UnitSlot(position))] = true;
     }
@@ -96,24 +48,6 @@ QList<SlipRow> punchesOff(const clsEcardTagData& card, const clsPenaChecker* che
 
 } // namespace
 
-QString folderEventName(const QString& dataFolder)
-{
-    return QDir(QDir::cleanPath(QDir(dataFolder).absolutePath())).dirName();
-}
-
-QString formatSplit(qint64 seconds)
-{
-    const QString sign = seconds < 0 ? QStringLiteral("-") : QString();
-    seconds = std::abs(seconds);
-    const qint64 hours = seconds / 3600;
-    const qint64 minutes = seconds / 60 % 60;
-    const QString secondsText = QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    if (hours == 0)
-        return sign + QString::number(minutes) + u':' + secondsText;
-    return sign + QString::number(hours) + u':' +
-           QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0')) + u':' + secondsText;
-}
-
 Slip buildSlip(const clsRunnerData& runner, const QString& eventName)
 {
     const clsEcardTagData& card = *runner.TagData();
@@ -128,14 +62,13 @@ Slip buildSlip(const clsRunnerData& runner, const QString& eventName)
     slip.readTime = readTimeText(card.ReadTime);
     slip.lowBattery = card.LowBattery();
     slip.extra = punchesOff(card, check);
-    if (!fitsClass(check))
+    if (!countsInClass(check))
         return slip;
 
     const auto classData = check->ClassData();
-    const auto others = competitors(*classData->ResultSet(), *classData);
+    const auto others = classCompetitors(*classData);
     const int legs = check->LegCount();
-    // A first control of code 0 is the start: no row of its own.
-    const int firstRow = legs > 1 && classData->UnitNo(1) == 0 ? 2 : 1;
+    const int firstRow = CourseTimes::firstRow(*classData, legs);
     const CourseTimes own(*check, firstRow);
 
     if (check->PenaCount() == 0) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/CourseTimes.h"
+#include "storage/PathRoutines.h"
+
 #include <QList>
 #include <QString>
 
@@ -53,11 +56,5 @@ struct Slip
 // class's runners so far, reference runs aside; a reference run is measured
 // against them and gets no place.
 Slip buildSlip(const clsRunnerData& runner, const QString& eventName);
-
-// The event name a slip shows unless one is set: the data folder's name.
-QString folderEventName(const QString& dataFolder);
-
-// Whole seconds as "m:ss", or "h:mm:ss" from an hour on.
-QString formatSplit(qint64 seconds);
 
 } // namespace vantrell

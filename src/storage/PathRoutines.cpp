@@ -65,4 +65,9 @@ QString GetFolderName(const QString& path)
     return path.first(lastSeparator(path) + 1);
 }
 
+QString folderEventName(const QString& dataFolder)
+{
+    return QDir(QDir::cleanPath(QDir(dataFolder).absolutePath())).dirName();
+}
+
 } // namespace vantrell

@@ -18,4 +18,8 @@ QString GetFileName(const QString& path);
 // empty without one.
 QString GetFolderName(const QString& path);
 
+// The event name shown on slips and result pages unless one is set: the
+// data folder's name.
+QString folderEventName(const QString& dataFolder);
+
 } // namespace vantrell

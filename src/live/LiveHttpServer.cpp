@@ -1,0 +1,144 @@
+#include "live/LiveHttpServer.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+namespace vantrell {
+
+namespace {
+
+constexpr qint64 MaxWebSocketMessage = 1024;
+// A page that stopped reading its WebSocket is dropped rather than queued for.
+constexpr qint64 MaxWebSocketBacklog = 64 * 1024;
+
+using Status = QHttpServerResponder::StatusCode;
+
+// Pages may load only what this server gives and talk only to it.
+const QByteArray SecurityPolicy =
+    QByteArrayLiteral("default-src 'none'; style-src 'self'; script-src 'self'; "
+                      "connect-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'");
+
+void respond(QHttpServerResponder& responder, const LiveReply& reply, bool withBody)
+{
+    responder.writeStatusLine(static_cast<Status>(reply.status));
+    responder.writeHeader(QByteArrayLiteral("Content-Type"), reply.contentType);
+    responder.writeHeader(QByteArrayLiteral("Content-Length"),
+                          QByteArray::number(reply.body.size()));
+    responder.writeHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache"));
+    responder.writeHeader(QByteArrayLiteral("X-Content-Type-Options"),
+                          QByteArrayLiteral("nosniff"));
+    responder.writeHeader(QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer"));
+    responder.writeHeader(QByteArrayLiteral("Content-Security-Policy"), SecurityPolicy);
+    if (withBody)
+        responder.writeBody(reply.body);
+    else
+        responder.writeBody(QByteArray());
+}
+
+} // namespace
+
+LiveHttpServer::LiveHttpServer(ConnectionLimits limits, QObject* parent)
+    : QAbstractHttpServer(parent), m_limits(limits)
+{
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this,
+            &LiveHttpServer::acceptWebSockets);
+}
+
+quint16 LiveHttpServer::start(const QHostAddress& address, quint16 port, QString* error)
+{
+    stop();
+    auto* listener = new GuardedTcpServer(m_limits, this);
+    if (!listener->listen(address, port)) {
+        if (error)
+            *error = listener->errorString();
+        delete listener;
+        return 0;
+    }
+    m_listener = listener;
+    bind(listener);
+    return listener->serverPort();
+}
+
+void LiveHttpServer::stop()
+{
+    for (const auto& socket : std::as_const(m_webSockets)) {
+        if (socket)
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    }
+    m_webSockets.clear();
+    m_webSocketCount = 0;
+    // Open connections go with the listener that made them.
+    delete m_listener;
+    m_listener = nullptr;
+}
+
+void LiveHttpServer::setSnapshot(std::shared_ptr<const LiveSnapshot> snapshot)
+{
+    m_site.setSnapshot(std::move(snapshot));
+    for (const auto& socket : std::as_const(m_webSockets)) {
+        if (socket)
+            tell(socket);
+    }
+}
+
+void LiveHttpServer::tell(QWebSocket* socket)
+{
+    if (socket->bytesToWrite() > MaxWebSocketBacklog) {
+        socket->abort();
+        return;
+    }
+    socket->sendTextMessage(QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("serial"), qint64(m_site.snapshot().serial)}})
+            .toJson(QJsonDocument::Compact)));
+}
+
+bool LiveHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    const auto method = request.method();
+    if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head) {
+        // Nothing here changes data.
+        responder.writeStatusLine(Status::MethodNotAllowed);
+        responder.writeHeader(QByteArrayLiteral("Allow"), QByteArrayLiteral("GET, HEAD"));
+        responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArrayLiteral("0"));
+        responder.writeBody(QByteArray());
+        return true;
+    }
+    respond(responder, m_site.reply(request.url()), method == QHttpServerRequest::Method::Get);
+    return true;
+}
+
+void LiveHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.write(Status::NotFound);
+}
+
+void LiveHttpServer::acceptWebSockets()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+        if (!socket)
+            break;
+        m_webSockets.removeIf([](const auto& open) { return open.isNull(); });
+        if (socket->requestUrl().path() != u"/live" || m_webSockets.size() >= MaxWebSockets) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            socket.release()->deleteLater();
+            continue;
+        }
+        QWebSocket* open = socket.release();
+        open->setParent(this);
+        open->setMaxAllowedIncomingMessageSize(MaxWebSocketMessage);
+        open->setMaxAllowedIncomingFrameSize(MaxWebSocketMessage);
+        connect(open, &QWebSocket::disconnected, open, &QObject::deleteLater);
+        connect(open, &QObject::destroyed, this, [this] { --m_webSocketCount; });
+        m_webSockets.append(open);
+        ++m_webSocketCount;
+    }
+}
+
+} // namespace vantrell

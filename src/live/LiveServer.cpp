@@ -1,0 +1,59 @@
+#include "live/LiveServer.h"
+
+#include "live/LiveHttpServer.h"
+
+#include <QMetaObject>
+
+namespace vantrell {
+
+LiveServer::LiveServer(ConnectionLimits limits, QObject* parent)
+    : QObject(parent), m_server(new LiveHttpServer(limits))
+{
+    m_thread.setObjectName(QStringLiteral("live results"));
+    m_server->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+    m_thread.start();
+}
+
+LiveServer::~LiveServer()
+{
+    stop();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool LiveServer::listen(const QHostAddress& address, quint16 port, QString* error)
+{
+    QString reason;
+    quint16 bound = 0;
+    QMetaObject::invokeMethod(
+        m_server, [&] { bound = m_server->start(address, port, &reason); },
+        Qt::BlockingQueuedConnection);
+    m_port = bound;
+    if (error)
+        *error = reason;
+    return bound != 0;
+}
+
+void LiveServer::stop()
+{
+    if (m_port == 0)
+        return;
+    QMetaObject::invokeMethod(
+        m_server, [this] { m_server->stop(); }, Qt::BlockingQueuedConnection);
+    m_port = 0;
+}
+
+void LiveServer::publish(std::shared_ptr<const LiveSnapshot> snapshot)
+{
+    QMetaObject::invokeMethod(m_server, [server = m_server, snapshot = std::move(snapshot)] {
+        server->setSnapshot(snapshot);
+    });
+}
+
+int LiveServer::webSocketCount() const
+{
+    return m_server->webSocketCount();
+}
+
+} // namespace vantrell

@@ -1,0 +1,46 @@
+#include "live/LiveSettings.h"
+
+#include "storage/Registry.h"
+
+namespace vantrell {
+
+namespace {
+
+const QString LiveKey = QStringLiteral("SOFTWARE\\Brenwick\\Vantrell\\Live");
+
+int readNumber(const QString& name, int fallback, int low, int high)
+{
+    bool ok = false;
+    const int value = RegReadString(LiveKey, name).toInt(&ok);
+    return ok && value >= low && value <= high ? value : fallback;
+}
+
+} // namespace
+
+LiveSettings LiveSettings::load()
+{
+    LiveSettings settings;
+    settings.serve = RegReadString(LiveKey, QStringLiteral("Serve")) == u"1";
+    settings.port = readNumber(QStringLiteral("Port"), settings.port, 1, 65535);
+    settings.address = RegReadString(LiveKey, QStringLiteral("Address")).trimmed();
+    settings.publishFolder = RegReadString(LiveKey, QStringLiteral("PublishFolder"));
+    settings.publishSeconds = readNumber(QStringLiteral("PublishSeconds"), 0, 0, 86400);
+    return settings;
+}
+
+bool LiveSettings::save() const
+{
+    const std::pair<const char*, QString> values[] = {
+        {"Serve", serve ? QStringLiteral("1") : QStringLiteral("0")},
+        {"Port", QString::number(port)},
+        {"Address", address},
+        {"PublishFolder", publishFolder},
+        {"PublishSeconds", QString::number(publishSeconds)},
+    };
+    bool ok = true;
+    for (const auto& [name, value] : values)
+        ok = RegWriteString(LiveKey, QString::fromLatin1(name), value) && ok;
+    return ok;
+}
+
+} // namespace vantrell
