@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <memory>
+
 namespace vantrell {
 
 namespace {
@@ -19,9 +21,12 @@ void refuse(QTcpSocket* socket, const char* statusLine)
 class ConnectionGuard : public QObject
 {
 public:
-    ConnectionGuard(QTcpSocket* socket, const ConnectionLimits& limits)
-        : QObject(socket), m_socket(socket), m_maxRequestBytes(limits.maxRequestBytes)
+    ConnectionGuard(QTcpSocket* socket, const ConnectionLimits& limits,
+                    std::shared_ptr<int> openCount)
+        : QObject(socket), m_socket(socket), m_maxRequestBytes(limits.maxRequestBytes),
+          m_openCount(std::move(openCount))
     {
+        ++*m_openCount;
         m_idle.setSingleShot(true);
         m_idle.setInterval(limits.idleMs);
         m_idle.start();
@@ -34,6 +39,9 @@ public:
         connect(socket, &QTcpSocket::readyRead, this, &ConnectionGuard::checkSize);
         connect(socket, &QTcpSocket::bytesWritten, &m_idle, qOverload<>(&QTimer::start));
     }
+
+    // Goes with its socket, also once a WebSocket has it.
+    ~ConnectionGuard() override { --*m_openCount; }
 
 private:
     // Once a WebSocket, the socket belongs to it.
@@ -51,6 +59,7 @@ private:
 
     QTcpSocket* m_socket;
     qint64 m_maxRequestBytes;
+    std::shared_ptr<int> m_openCount;
     QTimer m_idle;
 };
 
@@ -67,15 +76,13 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (m_open >= m_limits.maxConnections) {
+    if (*m_open >= m_limits.maxConnections) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         refuse(socket, "HTTP/1.1 503 Service Unavailable");
         return;
     }
-    ++m_open;
-    connect(socket, &QObject::destroyed, this, [this] { --m_open; });
     socket->setReadBufferSize(m_limits.maxRequestBytes);
-    new ConnectionGuard(socket, m_limits);
+    new ConnectionGuard(socket, m_limits, m_open);
     addPendingConnection(socket);
 }
 

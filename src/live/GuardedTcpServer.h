@@ -2,6 +2,8 @@
 
 #include <QTcpServer>
 
+#include <memory>
+
 namespace vantrell {
 
 // What one client of the results server may take.
@@ -25,14 +27,15 @@ class GuardedTcpServer : public QTcpServer
 public:
     explicit GuardedTcpServer(ConnectionLimits limits, QObject* parent = nullptr);
 
-    int openConnections() const { return m_open; }
+    int openConnections() const { return *m_open; }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
     ConnectionLimits m_limits;
-    int m_open = 0;
+    // Shared with each connection's guard, which may outlive this server.
+    std::shared_ptr<int> m_open = std::make_shared<int>(0);
 };
 
 } // namespace vantrell

@@ -98,6 +98,10 @@ void LiveHttpServer::tell(QWebSocket* socket)
 
 bool LiveHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    // Qt HttpServer takes over a WebSocket handshake that was handled
+    // without an answer; one it was refused goes to missingHandler().
+    if (request.value(QByteArrayLiteral("upgrade")).compare("websocket", Qt::CaseInsensitive) == 0)
+        return request.url().path() == u"/live";
     QHttpServerResponder responder = makeResponder(request, socket);
     const auto method = request.method();
     if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head) {

@@ -6,18 +6,22 @@
 
 namespace vantrell {
 
-LiveServer::LiveServer(ConnectionLimits limits, QObject* parent)
-    : QObject(parent), m_server(new LiveHttpServer(limits))
+LiveServer::LiveServer(ConnectionLimits limits, QObject* parent) : QObject(parent)
 {
     m_thread.setObjectName(QStringLiteral("live results"));
-    m_server->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+    m_context.moveToThread(&m_thread);
     m_thread.start();
+    // Made on its own thread: the server's WebSocket handshakes belong to
+    // the thread that creates it.
+    QMetaObject::invokeMethod(
+        &m_context, [this, limits] { m_server = new LiveHttpServer(limits); },
+        Qt::BlockingQueuedConnection);
 }
 
 LiveServer::~LiveServer()
 {
-    stop();
+    QMetaObject::invokeMethod(
+        &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

@@ -40,7 +40,8 @@ public:
 
 private:
     QThread m_thread;
-    LiveHttpServer* m_server;
+    QObject m_context; // lives on the server's thread
+    LiveHttpServer* m_server = nullptr;
     quint16 m_port = 0;
 };
 

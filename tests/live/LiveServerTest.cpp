@@ -1,0 +1,246 @@
+// The results server over real sockets on 127.0.0.1: status codes, escaping,
+// paths that try to leave the site, and clients that take too much.
+#include "live/LiveServer.h"
+#include "support/QtPrinters.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+using namespace vantrell;
+
+namespace {
+
+std::shared_ptr<const LiveSnapshot> snapshotWith(const QString& runnerName, quint64 serial)
+{
+    auto snapshot = std::make_shared<LiveSnapshot>();
+    snapshot->eventName = QStringLiteral("大会");
+    snapshot->serial = serial;
+    auto liveClass = std::make_shared<LiveClass>();
+    liveClass->name = QStringLiteral("M21");
+    LiveRunner runner;
+    runner.place = QStringLiteral("1");
+    runner.name = runnerName;
+    runner.card = QStringLiteral("101");
+    runner.result = QStringLiteral("0:31:00");
+    liveClass->runners.append(runner);
+    snapshot->classes.append(liveClass);
+    return snapshot;
+}
+
+struct Answer
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray header(const char* name) const { return headers.value(QByteArray(name).toLower()); }
+    QHash<QByteArray, QByteArray> headers;
+};
+
+class LiveServerTest : public ::testing::Test
+{
+protected:
+    void start(ConnectionLimits limits = {})
+    {
+        m_server = std::make_unique<LiveServer>(limits);
+        QString error;
+        ASSERT_TRUE(m_server->listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+        m_server->publish(snapshotWith(QStringLiteral("<script>alert(1)</script>"), 1));
+    }
+
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->port()).arg(path));
+    }
+
+    Answer request(const QByteArray& method, const QString& path)
+    {
+        QNetworkRequest request(url(path));
+        QNetworkReply* reply = method == "HEAD" ? m_network.head(request)
+                                                : m_network.sendCustomRequest(request, method);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        EXPECT_TRUE(reply->isFinished() || done.wait(5000)) << path.toStdString();
+        Answer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = reply->readAll();
+        for (const auto& [name, value] : reply->rawHeaderPairs())
+            answer.headers.insert(name.toLower(), value);
+        reply->deleteLater();
+        return answer;
+    }
+
+    // Bytes written as they are; what comes back until the server closes
+    // the connection or the time is up.
+    QByteArray exchange(const QByteArray& bytes, int timeoutMs = 5000)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+        EXPECT_TRUE(socket.waitForConnected(3000));
+        socket.write(bytes);
+        QByteArray answer;
+        QElapsedTimer clock;
+        clock.start();
+        while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < timeoutMs) {
+            socket.waitForReadyRead(50);
+            answer += socket.readAll();
+            if (answer.contains("\r\n\r\n") && answer.startsWith("HTTP/1.1 404"))
+                break;
+        }
+        return answer + socket.readAll();
+    }
+
+    std::unique_ptr<LiveServer> m_server;
+    QNetworkAccessManager m_network;
+};
+
+TEST_F(LiveServerTest, AnswersReadOnlyRequests)
+{
+    start();
+    const struct
+    {
+        const char* method;
+        const char* path;
+        int status;
+        const char* contentType;
+    } cases[] = {
+        {"GET", "/", 200, "text/html; charset=utf-8"},
+        {"GET", "/class/M21", 200, "text/html; charset=utf-8"},
+        {"GET", "/class/W99", 404, "text/html; charset=utf-8"},
+        {"GET", "/screen", 200, "text/html; charset=utf-8"},
+        {"GET", "/api/class/M21", 200, "application/json"},
+        {"GET", "/api/nothing", 404, "application/json"},
+        {"GET", "/live.js", 200, "text/javascript; charset=utf-8"},
+        {"POST", "/", 405, nullptr},
+        {"PUT", "/class/M21", 405, nullptr},
+        {"DELETE", "/api/class/M21", 405, nullptr},
+    };
+    for (const auto& c : cases) {
+        const Answer answer = request(c.method, QString::fromLatin1(c.path));
+        EXPECT_EQ(answer.status, c.status) << c.method << ' ' << c.path;
+        if (c.contentType)
+            EXPECT_EQ(answer.header("Content-Type"), QByteArray(c.contentType)) << c.path;
+        else
+            EXPECT_EQ(answer.header("Allow"), QByteArrayLiteral("GET, HEAD")) << c.path;
+    }
+    const Answer head = request("HEAD", QStringLiteral("/class/M21"));
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty());
+    EXPECT_EQ(head.header("Content-Length"),
+              request("GET", QStringLiteral("/class/M21")).header("Content-Length"));
+    EXPECT_TRUE(head.header("Content-Security-Policy").contains("script-src 'self'"));
+}
+
+TEST_F(LiveServerTest, HostileNamesArriveAsText)
+{
+    start();
+    const Answer page = request("GET", QStringLiteral("/class/M21"));
+    EXPECT_FALSE(page.body.contains("<script>alert"));
+    EXPECT_TRUE(page.body.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    const Answer json = request("GET", QStringLiteral("/api/class/M21"));
+    const QJsonObject runner =
+        QJsonDocument::fromJson(json.body).object()[u"runners"].toArray()[0].toObject();
+    EXPECT_EQ(runner[u"name"].toString(), QStringLiteral("<script>alert(1)</script>"));
+}
+
+TEST_F(LiveServerTest, PathsNeverReachTheFileSystem)
+{
+    start();
+    for (const char* path :
+         {"/../../../../etc/passwd", "/class/..%2F..%2F..%2Fetc%2Fpasswd",
+          "/%2e%2e/%2e%2e/etc/passwd", "//etc/passwd", "/live.js/../../etc/passwd"}) {
+        const QByteArray answer =
+            exchange(QByteArray("GET ") + path + " HTTP/1.1\r\nHost: x\r\n\r\n", 2000);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 404")) << path << ": " << answer.left(40).data();
+        EXPECT_FALSE(answer.contains("root:")) << path;
+    }
+}
+
+TEST_F(LiveServerTest, OversizedRequestIsRefusedAndOthersStillServed)
+{
+    start();
+    const QByteArray huge =
+        "GET / HTTP/1.1\r\nHost: x\r\nX-Filler: " + QByteArray(1 << 20, 'a') + "\r\n\r\n";
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray answer = exchange(huge, 10000);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(60).data();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(request("GET", QStringLiteral("/")).status, 200);
+}
+
+TEST_F(LiveServerTest, SlowClientIsCutOffWhileOthersAreServed)
+{
+    ConnectionLimits limits;
+    limits.idleMs = 300;
+    start(limits);
+
+    // Half a request, never finished: closed once idle for too long.
+    QTcpSocket slow;
+    slow.connectToHost(QHostAddress::LocalHost, m_server->port());
+    ASSERT_TRUE(slow.waitForConnected(3000));
+    slow.write("GET / HTTP/1.1\r\nHost:");
+    QElapsedTimer clock;
+    clock.start();
+    // Meanwhile another client is served at once.
+    EXPECT_EQ(request("GET", QStringLiteral("/api/status")).status, 200);
+    EXPECT_LT(clock.elapsed(), 250);
+    EXPECT_TRUE(slow.waitForDisconnected(3000) ||
+                slow.state() == QAbstractSocket::UnconnectedState);
+    EXPECT_GE(clock.elapsed(), 250);
+}
+
+TEST_F(LiveServerTest, ConnectionsBeyondTheLimitAreTurnedAway)
+{
+    ConnectionLimits limits;
+    limits.maxConnections = 3;
+    start(limits);
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        held.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
+        ASSERT_TRUE(held.back()->waitForConnected(3000));
+    }
+    QTest::qWait(50);
+    const QByteArray turnedAway = exchange("GET / HTTP/1.1\r\nHost: x\r\n\r\n", 2000);
+    EXPECT_TRUE(turnedAway.startsWith("HTTP/1.1 503")) << turnedAway.left(80).data();
+
+    // A place that comes free is taken again.
+    held.pop_back();
+    QTest::qWait(100);
+    EXPECT_TRUE(exchange("GET /api/status HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 2000)
+                    .startsWith("HTTP/1.1 200"));
+}
+
+TEST_F(LiveServerTest, WebSocketHearsOfEveryNewSnapshot)
+{
+    start();
+    QWebSocket socket;
+    QSignalSpy messages(&socket, &QWebSocket::textMessageReceived);
+    QSignalSpy connected(&socket, &QWebSocket::connected);
+    socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(m_server->port())));
+    ASSERT_TRUE(connected.wait(3000));
+    for (int tries = 0; tries < 50 && m_server->webSocketCount() == 0; ++tries)
+        QTest::qWait(10);
+    ASSERT_EQ(m_server->webSocketCount(), 1);
+
+    m_server->publish(snapshotWith(QStringLiteral("走者"), 2));
+    ASSERT_TRUE(messages.wait(2000));
+    EXPECT_EQ(messages.last().first().toString(), QStringLiteral("{\"serial\":2}"));
+    EXPECT_EQ(request("GET", QStringLiteral("/api/status")).body, QByteArray("{\"serial\":2}"));
+
+    // Only "/live" is a WebSocket.
+    QWebSocket other;
+    QSignalSpy closed(&other, &QWebSocket::disconnected);
+    other.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/elsewhere").arg(m_server->port())));
+    EXPECT_TRUE(closed.wait(3000));
+}
+
+} // namespace
