@@ -32,6 +32,13 @@
     </message>
 </context>
 <context>
+    <name>ResultPublisher</name>
+    <message>
+        <source>フォルダがありません</source>
+        <translation>the folder does not exist</translation>
+    </message>
+</context>
+<context>
     <name>ResultWriters</name>
     <message>
         <source>ja</source>
@@ -121,8 +128,117 @@
     <name>The</name>
     <message>
         <source></source>
-        <comment>page&apos;s language code.</comment>
+        <comment>pages&apos; language code.</comment>
         <translation></translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::LivePages</name>
+    <message>
+        <source>ja</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>記録</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>順位</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>コード</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>区間</source>
+        <translation>Leg</translation>
+    </message>
+    <message>
+        <source>区間順</source>
+        <translation>Leg rank</translation>
+    </message>
+    <message>
+        <source>差</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>通過</source>
+        <translation>Elapsed</translation>
+    </message>
+    <message>
+        <source>最新の読み取り</source>
+        <translation>Latest readouts</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 人</source>
+        <translation>
+            <numerusform>%n runner</numerusform>
+            <numerusform>%n runners</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>会場スクリーン</source>
+        <translation>Arena screen</translation>
+    </message>
+    <message>
+        <source>所属</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>区間記録はありません</source>
+        <translation>No split times</translation>
+    </message>
+    <message>
+        <source>まだ誰もいません</source>
+        <translation>Nobody yet</translation>
+    </message>
+    <message>
+        <source>まだ成績はありません</source>
+        <translation>No results yet</translation>
+    </message>
+    <message>
+        <source>ページが見つかりません</source>
+        <translation>Page not found</translation>
+    </message>
+    <message>
+        <source>クラス一覧へ</source>
+        <translation>To the classes</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::LiveResults</name>
+    <message>
+        <source>ライブ結果の設定(&amp;W)...</source>
+        <translation>&amp;Web Results...</translation>
+    </message>
+    <message>
+        <source>ライブ結果を公開できません（ポート %1）: %2</source>
+        <translation>Cannot serve live results (port %1): %2</translation>
+    </message>
+    <message>
+        <source>ライブ結果: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</source>
+        <translation>Live results: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>結果ファイルを書き出せません（次の間隔で再試行します）: %1</source>
+        <translation>Cannot write the result files (trying again at the next interval): %1</translation>
     </message>
 </context>
 <context>
@@ -351,6 +467,61 @@ Discard them and close?</translation>
     <message>
         <source>スリップ印刷</source>
         <translation>Print slip</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmLiveSettings</name>
+    <message>
+        <source>ライブ結果の設定</source>
+        <translation>Web Results</translation>
+    </message>
+    <message>
+        <source>会場のネットワークに成績を公開する</source>
+        <translation>Serve results on the arena network</translation>
+    </message>
+    <message>
+        <source>（すべてのネットワーク）</source>
+        <translation>(every network)</translation>
+    </message>
+    <message>
+        <source>参照...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source> 秒ごと</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>書き出さない</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>ポート</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>アドレス</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>結果ファイルの書き出し先</source>
+        <translation>Result files folder</translation>
+    </message>
+    <message>
+        <source>書き出し間隔</source>
+        <translation>Write every</translation>
+    </message>
+    <message>
+        <source>アドレス %1 は IP アドレスではありません</source>
+        <translation>The address %1 is not an IP address</translation>
+    </message>
+    <message>
+        <source>書き出し先のフォルダを指定してください</source>
+        <translation>Choose the folder to write to</translation>
+    </message>
+    <message>
+        <source>設定を保存できません</source>
+        <translation>The settings cannot be stored</translation>
     </message>
 </context>
 <context>
@@ -588,7 +759,7 @@ If you quit now, these cards are lost.</translation>
     </message>
     <message>
         <source>（データフォルダ名）</source>
-        <translation>(the data folder's name)</translation>
+        <translation>(the data folder&apos;s name)</translation>
     </message>
     <message>
         <source>出力先</source>

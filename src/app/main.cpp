@@ -1,4 +1,5 @@
 // Vantrell: the finish-line program of an orienteering event with EMIT cards.
+#include "live/LiveSettings.h"
 #include "model/ProgramState.h"
 #include "storage/Registry.h"
 #include "storage/Settings.h"
@@ -6,6 +7,8 @@
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -17,9 +20,17 @@ int main(int argc, char* argv[])
         QApplication::arguments(), vantrell::ReadSetting(vantrell::LanguageSetting, {}));
     vantrell::installInterfaceLanguage(app, language);
 
+    QString error;
+    const auto servePort = vantrell::serveArgument(QApplication::arguments(), &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "vantrell: %s\n", qUtf8Printable(error));
+        return 2;
+    }
+
     vantrell::ProgramState state;
     vantrell::MainWindowServices services;
     services.language = language;
+    services.servePort = servePort;
     vantrell::frmMain window(state, std::move(services));
     window.show();
     // Drawn before the folder loads, which may open the folder dialog.

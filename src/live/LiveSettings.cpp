@@ -43,4 +43,24 @@ bool LiveSettings::save() const
     return ok;
 }
 
+std::optional<quint16> serveArgument(const QStringList& arguments, QString* error)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString value;
+        if (arguments[i] == u"--serve")
+            value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
+        else if (arguments[i].startsWith(u"--serve="))
+            value = arguments[i].sliced(8);
+        else
+            continue;
+        bool ok = false;
+        const int port = value.toInt(&ok);
+        if (ok && port >= 1 && port <= 65535)
+            return quint16(port);
+        *error = QStringLiteral("--serve needs a port from 1 to 65535, not \"%1\"").arg(value);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace vantrell

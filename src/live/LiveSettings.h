@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace vantrell {
 
@@ -18,5 +20,9 @@ struct LiveSettings
     // False when the settings store could not be written.
     bool save() const;
 };
+
+// The port of "--serve PORT" or "--serve=PORT" among the program's
+// arguments; nothing without one. An unusable port sets `error`.
+std::optional<quint16> serveArgument(const QStringList& arguments, QString* error);
 
 } // namespace vantrell

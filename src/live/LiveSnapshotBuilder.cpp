@@ -5,8 +5,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-
 namespace vantrell {
 
 void LiveSnapshotBuilder::setEventName(const QString& name)
@@ -20,20 +18,12 @@ void LiveSnapshotBuilder::setEventName(const QString& name)
 void LiveSnapshotBuilder::markAll()
 {
     m_all = true;
-    // Runners of an earlier folder are no longer this event's.
-    std::erase_if(m_latest, [this](const auto& runner) {
-        return std::find(m_state.Runners.cbegin(), m_state.Runners.cend(), runner) ==
-               m_state.Runners.cend();
-    });
 }
 
-void LiveSnapshotBuilder::cardFiled(const std::shared_ptr<clsRunnerData>& runner)
+void LiveSnapshotBuilder::cardFiled(const clsRunnerData& runner)
 {
-    m_latest.push_front(runner);
-    if (m_latest.size() > size_t(LatestCount))
-        m_latest.pop_back();
     m_latestChanged = true;
-    if (const QString name = runner->ClassName(); !name.isEmpty())
+    if (const QString name = runner.ClassName(); !name.isEmpty())
         m_classes.insert(name.toCaseFolded());
 }
 
@@ -56,8 +46,9 @@ std::shared_ptr<const LiveSnapshot> LiveSnapshotBuilder::build()
         const auto kept = unchanged.constFind(classData->ClassName.toCaseFolded());
         next->classes.append(kept != unchanged.cend() ? *kept : buildLiveClass(*classData));
     });
-    for (const auto& runner : m_latest)
-        next->latest.append(buildLiveReadout(*runner));
+    const auto& runners = m_state.Runners;
+    for (qsizetype i = runners.size() - 1; i >= 0 && next->latest.size() < LatestCount; --i)
+        next->latest.append(buildLiveReadout(*runners[i]));
     m_snapshot = std::move(next);
     m_all = false;
     m_latestChanged = false;

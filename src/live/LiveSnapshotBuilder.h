@@ -5,8 +5,6 @@
 
 #include <QSet>
 
-#include <deque>
-
 namespace vantrell {
 
 // Keeps the results server's snapshot in step with the program state. Work
@@ -23,8 +21,9 @@ public:
     void setEventName(const QString& name);
     // After a folder load, a class edit or a name correction.
     void markAll();
-    // A card was filed: its class and the latest readouts change.
-    void cardFiled(const std::shared_ptr<clsRunnerData>& runner);
+    // A card was filed: its class and the latest readouts change. The
+    // latest readouts are the last runners filed, in reading order.
+    void cardFiled(const clsRunnerData& runner);
     bool pending() const { return m_all || !m_classes.isEmpty() || m_latestChanged; }
 
     // The current snapshot, rebuilt first if anything changed.
@@ -36,7 +35,6 @@ private:
     bool m_all = true;
     bool m_latestChanged = false;
     QSet<QString> m_classes; // by name, folded, as the class collection finds them
-    std::deque<std::shared_ptr<clsRunnerData>> m_latest;
     std::shared_ptr<const LiveSnapshot> m_snapshot = std::make_shared<LiveSnapshot>();
 };
 

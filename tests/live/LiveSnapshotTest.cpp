@@ -105,7 +105,7 @@ protected:
     void file(const std::shared_ptr<clsRunnerData>& runner)
     {
         AddRunner(m_state, runner);
-        m_builder.cardFiled(runner);
+        m_builder.cardFiled(*runner);
     }
 
     ProgramState m_state;

@@ -17,6 +17,7 @@
 #include "ui/common/InterfaceLanguage.h"
 #include "ui/common/QtFileDialog.h"
 #include "ui/main/Beeper.h"
+#include "ui/main/LiveResults.h"
 #include "ui/main/ResultTableModel.h"
 #include "ui/main/SlipPrinting.h"
 #include "ui/windows/frmClass.h"
@@ -28,11 +29,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,6 +43,9 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+
+// "vantrell.cards.debug=true" logs how long each card took to handle.
+Q_LOGGING_CATEGORY(lcCards, "vantrell.cards", QtWarningMsg)
 
 namespace vantrell {
 
@@ -70,6 +76,7 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
         m_services.programFolder = QApplication::applicationDirPath();
 
     m_slipPrinting = new SlipPrinting(m_state, std::move(m_services.slipPrinter), this);
+    m_liveResults = new LiveResults(m_state, m_services.servePort, this);
     buildMenus();
     buildPanel();
     m_retryTimer = new QTimer(this);
@@ -102,6 +109,7 @@ void frmMain::buildMenus()
     QMenu* print = menuBar()->addMenu(tr("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));
     m_slipPrinting->addCommands(print, m_mnuConfig, [this] { return selectedRunner(); });
+    m_liveResults->addCommands(m_mnuConfig);
     buildLanguageMenu();
 }
 
@@ -166,6 +174,7 @@ void frmMain::buildPanel()
     m_lstDatabase->setObjectName(QStringLiteral("lstDatabase"));
     connect(m_lstDatabase, &QListWidget::itemDoubleClicked, this, &frmMain::openDatabase);
     left->addWidget(m_lstDatabase, 1);
+    left->addWidget(m_liveResults->addressPanel());
     layout->addLayout(left, 0, 0, 4, 1);
 
     // Right side.
@@ -194,6 +203,7 @@ void frmMain::buildPanel()
     outer->addWidget(m_lblUnsaved);
     outer->addWidget(m_lblLowBattery);
     outer->addWidget(m_slipPrinting->warningBar());
+    outer->addWidget(m_liveResults->warningBar());
 
     auto* selector = new QHBoxLayout;
     selector->addWidget(caption(tr("成績"), m_picture1));
@@ -296,6 +306,7 @@ void frmMain::SelectFolder(const QString& path)
     m_picture1->show();
     showDataFolder();
     showLoadReport(report);
+    m_liveResults->resultsChanged();
 }
 
 bool frmMain::folderIsThere(const QString& folder)
@@ -446,6 +457,8 @@ void frmMain::RefreshView()
 
 void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
 {
+    QElapsedTimer handling;
+    handling.start();
     auto runner = std::make_shared<clsRunnerData>();
     runner->SetTagData(card, m_state.NameIndex);
     m_lastRunner = runner;
@@ -459,12 +472,15 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
     } else if (fileCard(runner)) {
         RefreshView();
         m_slipPrinting->cardFiled(runner);
+        m_liveResults->cardFiled(runner);
     }
 
     showLastCard();
     if (card->LowBattery())
         noteLowBattery(*runner);
     m_lblTags->setText(QString::number(m_state.Runners.size()));
+    qCDebug(lcCards, "card %s handled in %lld us", qUtf8Printable(runner->EcardNo()),
+            handling.nsecsElapsed() / 1000);
 }
 
 namespace {
@@ -532,6 +548,13 @@ void frmMain::editClasses()
     editor.exec();
     RefreshClass();
     RefreshView();
+    m_liveResults->resultsChanged();
+}
+
+void frmMain::resultsEdited()
+{
+    RefreshView();
+    m_liveResults->resultsChanged();
 }
 
 void frmMain::exportLaps()
@@ -571,7 +594,7 @@ void frmMain::openDatabase()
         return;
     // The list shows the last loaded file first.
     frmDatabase database(
-        m_state, [this] { RefreshView(); }, this);
+        m_state, [this] { resultsEdited(); }, this);
     database.setFileData(m_state.NameFiles[m_lstDatabase->count() - 1 - entry]);
     database.exec();
 }
@@ -579,7 +602,7 @@ void frmMain::openDatabase()
 void frmMain::showEcardInfo(const std::shared_ptr<clsRunnerData>& runner)
 {
     frmEcardInfo info(
-        m_state, [this] { RefreshView(); }, this);
+        m_state, [this] { resultsEdited(); }, this);
     info.setRunnerData(runner);
     info.setSlipPrinting([this](const auto& shown) { m_slipPrinting->print(shown); });
     info.exec();

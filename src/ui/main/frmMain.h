@@ -21,6 +21,7 @@ class QTimer;
 
 namespace vantrell {
 
+class LiveResults;
 class ResultTableModel;
 class SlipPrinting;
 class ctlEcard250Reader;
@@ -38,6 +39,8 @@ struct MainWindowServices
     QString language = QStringLiteral("ja");
     // Where split slips print; empty: as the [Print] settings say.
     SlipQueue::PrinterFactory slipPrinter;
+    // Serve live results on this port whatever the [Live] settings say.
+    std::optional<quint16> servePort;
 };
 
 // The main window: the reader strip, the counters, the name databases, the
@@ -63,6 +66,7 @@ public:
     // The runner of the last card read; none before the first card.
     const std::shared_ptr<clsRunnerData>& LastRunner() const { return m_lastRunner; }
     SlipPrinting& slipPrinting() const { return *m_slipPrinting; }
+    LiveResults& liveResults() const { return *m_liveResults; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +93,8 @@ private:
     void editClasses();
     void exportLaps();
     void openResultRow();
+    // Names or classes were edited: everything shown follows.
+    void resultsEdited();
     // The runner of the result grid's current row; none without one.
     std::shared_ptr<clsRunnerData> selectedRunner() const;
     void openDatabase();
@@ -133,6 +139,7 @@ private:
     QListWidget* m_lstLoadWarnings = nullptr;
     QTimer* m_retryTimer = nullptr;
     SlipPrinting* m_slipPrinting = nullptr;
+    LiveResults* m_liveResults = nullptr;
 };
 
 } // namespace vantrell
