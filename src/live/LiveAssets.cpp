@@ -37,6 +37,7 @@ body.screen header,body.screen footer{grid-column:1/3}
 body.screen main{display:contents}
 body.screen h1{font-size:1.6em}body.screen aside{font-size:.7em}
 body.screen aside h2{font-size:1.3em}
+body.screen th{white-space:nowrap}
 )css");
 }
 

@@ -62,7 +62,15 @@ struct Options
     bool pace = false;
     double gap = 0;
     double linger = -1;
+    bool step = false;
 };
+
+// One line of standard input; false at its end.
+bool nextStep()
+{
+    char line[256];
+    return std::fgets(line, sizeof line, stdin) != nullptr;
+}
 
 bool readNumber(const QCommandLineParser& parser, const QString& name, double low, double* value,
                 QString* error)
@@ -134,7 +142,7 @@ int run(const Options& options)
                            : options.repeat;
     int sent = 0;
     for (const Transmission& transmission : cards->transmissions) {
-        if (g_stop)
+        if (g_stop || (options.step && transmission.repeated && !nextStep()))
             break;
         const int times = transmission.repeated ? frames : 1;
         for (int i = 0; i < times && !g_stop; ++i) {
@@ -211,6 +219,9 @@ int main(int argc, char* argv[])
                                                 "per byte).")},
         {QStringLiteral("gap"), QStringLiteral("Pause between cards (default 0)."),
          QStringLiteral("seconds")},
+        {QStringLiteral("step"),
+         QStringLiteral("Wait for a line on standard input before each card, as an operator "
+                        "placing cards one by one.")},
         {QStringLiteral("linger"),
          QStringLiteral("After the last card, keep the line up this "
                         "long (default: until the reader closes it)."),
@@ -232,6 +243,7 @@ int main(int argc, char* argv[])
     options.log = parser.value(QStringLiteral("log"));
     options.capture = parser.value(QStringLiteral("capture"));
     options.pace = parser.isSet(QStringLiteral("pace"));
+    options.step = parser.isSet(QStringLiteral("step"));
 
     const int sources = int(parser.isSet(QStringLiteral("log"))) +
                         int(parser.isSet(QStringLiteral("capture"))) +
