@@ -113,6 +113,9 @@ bool LiveHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         return true;
     }
     respond(responder, m_site.reply(request.url()), method == QHttpServerRequest::Method::Get);
+    // A client that says it is done gets its connection closed once answered.
+    if (request.value(QByteArrayLiteral("connection")).compare("close", Qt::CaseInsensitive) == 0)
+        socket->disconnectFromHost();
     return true;
 }
 

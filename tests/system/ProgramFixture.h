@@ -1,0 +1,122 @@
+// The real program, headless, fed by the reading-unit simulator through a
+// pseudo-terminal, with its own settings and data folder.
+#pragma once
+
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantrell::test {
+
+class ProgramFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root.write(QStringLiteral("data/Class.txt"), "Open,0,31,100\r\n");
+        m_root.write(QStringLiteral("config/Brenwick/Vantrell.conf"),
+                     QStringLiteral("[1.0]\nLatestDataFolder=%1\nComPort=1\n\n[Ports]\nCOM1=%2\n")
+                         .arg(m_root.file(QStringLiteral("data/")), unit())
+                         .toUtf8());
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&m_program, &m_simulator}) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+
+    QString unit() const { return m_root.file(QStringLiteral("unit")); }
+    QString log() const { return m_root.file(QStringLiteral("data/Ecard.txt")); }
+
+    // A simulated unit on the stable name; returns once the name is there.
+    void startUnit(QProcess& simulator, const QStringList& arguments)
+    {
+        QFile::remove(unit());
+        simulator.start(QStringLiteral(VANTRELL_EMIT_SIM),
+                        arguments + QStringList{QStringLiteral("--link"), unit()});
+        ASSERT_TRUE(simulator.waitForReadyRead(5000));
+        ASSERT_TRUE(QFileInfo::exists(unit()));
+    }
+
+    // The program, or with a wrapper (strace and its options) the wrapper running it.
+    void startProgram(const QStringList& wrapper = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           m_root.file(QStringLiteral("config")));
+        for (const auto& [name, value] : m_environment)
+            environment.insert(name, value);
+        m_program.setProcessEnvironment(environment);
+        const QStringList command =
+            wrapper + QStringList{QStringLiteral(VANTRELL_PROGRAM)} + m_arguments;
+        m_program.start(command.first(), command.mid(1));
+        ASSERT_TRUE(m_program.waitForStarted(5000));
+    }
+
+    // The card numbers of the card log, in file order.
+    QStringList loggedCards() const
+    {
+        QFile file(log());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        static const QRegularExpression number(QStringLiteral("Card No\\. \\((\\d+)\\)"));
+        QStringList cards;
+        for (const auto& match : number.globalMatch(QString::fromLatin1(file.readAll())))
+            cards.append(match.captured(1));
+        return cards;
+    }
+
+    bool waitForLoggedCards(int count, int timeoutMs = 60000) const
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 5) {
+            if (loggedCards().size() >= count)
+                return true;
+            QTest::qWait(5);
+        }
+        return false;
+    }
+
+    // The card numbers the simulator sent, in order.
+    static QStringList sentCards(QProcess& simulator)
+    {
+        static const QRegularExpression sent(QStringLiteral("^sent card (\\d+)$"),
+                                             QRegularExpression::MultilineOption);
+        QStringList cards;
+        for (const auto& match :
+             sent.globalMatch(QString::fromLatin1(simulator.readAllStandardError())))
+            cards.append(match.captured(1));
+        return cards;
+    }
+
+    // Rows of the results the loader makes of the folder.
+    QStringList resultRows() const
+    {
+        QProcess results;
+        results.start(QStringLiteral(VANTRELL_RESULTS), {m_root.file(QStringLiteral("data/"))});
+        results.waitForFinished(30000);
+        EXPECT_EQ(results.exitCode(), 0);
+        EXPECT_TRUE(results.readAllStandardError().isEmpty());
+        return QString::fromUtf8(results.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    TempFolder m_root;
+    // For the program: its arguments and more of its environment.
+    QStringList m_arguments;
+    QList<std::pair<QString, QString>> m_environment;
+    QProcess m_program;
+    QProcess m_simulator;
+};
+
+} // namespace vantrell::test
