@@ -1,5 +1,7 @@
 #include "live/LivePages.h"
 
+#include "model/CourseTimes.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +11,8 @@
 
 namespace vantrell::LivePages {
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString tr(const char* text, const char* disambiguation = nullptr, int n = -1)
@@ -16,99 +20,206 @@ QString tr(const char* text, const char* disambiguation = nullptr, int n = -1)
     return QCoreApplication::translate("LivePages", text, disambiguation, n);
 }
 
-QString escaped(const QString& text)
+// A page written front to back into one buffer; every text from the data
+// files goes through text(), which escapes it.
+class Html
 {
-    return text.toHtmlEscaped();
-}
+public:
+    explicit Html(qsizetype reserve = 4096) { m_page.reserve(reserve); }
+
+    Html& raw(QLatin1StringView markup)
+    {
+        m_page += markup;
+        return *this;
+    }
+    Html& raw(const QString& markup)
+    {
+        m_page += markup;
+        return *this;
+    }
+    Html& text(QStringView text)
+    {
+        qsizetype plain = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            QLatin1StringView entity;
+            switch (text[i].unicode()) {
+            case u'&':
+                entity = "&amp;"_L1;
+                break;
+            case u'<':
+                entity = "&lt;"_L1;
+                break;
+            case u'>':
+                entity = "&gt;"_L1;
+                break;
+            case u'"':
+                entity = "&quot;"_L1;
+                break;
+            case u'\'':
+                entity = "&#39;"_L1;
+                break;
+            default:
+                continue;
+            }
+            m_page += text.sliced(plain, i - plain);
+            m_page += entity;
+            plain = i + 1;
+        }
+        m_page += text.sliced(plain);
+        return *this;
+    }
+    Html& number(qint64 value)
+    {
+        m_page += QString::number(value);
+        return *this;
+    }
+    Html& split(qint64 seconds)
+    {
+        if (seconds == LiveSplit::NoTime)
+            m_page += "-----"_L1;
+        else
+            appendSplit(m_page, seconds);
+        return *this;
+    }
+    // A cell of data text.
+    Html& cell(QStringView value, QLatin1StringView open = "<td>"_L1)
+    {
+        return raw(open).text(value).raw("</td>"_L1);
+    }
+
+    QByteArray bytes() const { return m_page.toUtf8(); }
+
+private:
+    QString m_page;
+};
 
 // The page around the content: `next` is a page the screen moves on to.
-QString pageStart(const LiveSnapshot& snapshot, const QString& title, const QString& bodyClass,
-                  const QString& next = {})
+void pageStart(Html& html, const LiveSnapshot& snapshot, const QString& title,
+               QLatin1StringView bodyClass, const QString& next = {})
 {
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"") +
-                   // TRANSLATOR The pages' language code.
-                   tr("ja") +
-                   QStringLiteral("\">\n<head>\n<meta charset=\"utf-8\">\n"
-                                  "<meta name=\"viewport\" content=\"width=device-width, "
-                                  "initial-scale=1\">\n<title>") +
-                   escaped(title) +
-                   QStringLiteral("</title>\n<link rel=\"stylesheet\" href=\"/style.css\">\n"
-                                  "<script src=\"/live.js\" defer></script>\n");
+    html.raw("<!DOCTYPE html>\n<html lang=\""_L1)
+        // TRANSLATOR The pages' language code.
+        .raw(tr("ja"))
+        .raw("\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
+             "content=\"width=device-width, initial-scale=1\">\n<title>"_L1)
+        .text(title)
+        .raw("</title>\n<link rel=\"stylesheet\" href=\"/style.css\">\n"
+             "<script src=\"/live.js\" defer></script>\n"_L1);
     // Without script the screen still moves on.
     if (!next.isEmpty())
-        html += QStringLiteral("<noscript><meta http-equiv=\"refresh\" content=\"%1;url=%2\">"
-                               "</noscript>\n")
-                    .arg(ScreenSeconds)
-                    .arg(escaped(next));
-    html += QStringLiteral("</head>\n<body class=\"") + bodyClass +
-            QStringLiteral("\" data-serial=\"") + QString::number(snapshot.serial) + u'"';
+        html.raw("<noscript><meta http-equiv=\"refresh\" content=\""_L1)
+            .number(ScreenSeconds)
+            .raw(";url="_L1)
+            .text(next)
+            .raw("\"></noscript>\n"_L1);
+    html.raw("</head>\n<body class=\""_L1)
+        .raw(bodyClass)
+        .raw("\" data-serial=\""_L1)
+        .number(qint64(snapshot.serial))
+        .raw("\""_L1);
     if (!next.isEmpty())
-        html += QStringLiteral(" data-next=\"") + escaped(next) +
-                QStringLiteral("\" data-seconds=\"") + QString::number(ScreenSeconds) + u'"';
-    html += QStringLiteral(">\n<header><a href=\"/\">") + escaped(snapshot.eventName) +
-            QStringLiteral("</a></header>\n<main id=\"live\">\n");
-    return html;
+        html.raw(" data-next=\""_L1)
+            .text(next)
+            .raw("\" data-seconds=\""_L1)
+            .number(ScreenSeconds)
+            .raw("\""_L1);
+    html.raw(">\n<header><a href=\"/\">"_L1)
+        .text(snapshot.eventName)
+        .raw("</a></header>\n<main id=\"live\">\n"_L1);
 }
 
-QByteArray pageEnd(QString& html)
+QByteArray pageEnd(Html& html)
 {
-    html += QStringLiteral("</main>\n<footer>") + tr("更新") + u' ' +
-            QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) +
-            QStringLiteral("</footer>\n</body>\n</html>\n");
-    return html.toUtf8();
+    html.raw("</main>\n<footer>"_L1)
+        .raw(tr("更新"))
+        .raw(" "_L1)
+        .raw(QTime::currentTime().toString(u"hh:mm:ss"_s))
+        .raw("</footer>\n</body>\n</html>\n"_L1);
+    return html.bytes();
 }
 
-QString cell(const QString& text, const char* cssClass = nullptr)
+void headings(Html& html, std::initializer_list<const char*> titles)
 {
-    QString html = cssClass ? QStringLiteral("<td class=\"") + QLatin1String(cssClass) + u'"'
-                            : QStringLiteral("<td");
-    return html + u'>' + escaped(text) + QStringLiteral("</td>");
+    html.raw("<tr>"_L1);
+    for (const char* title : titles)
+        html.raw("<th>"_L1).raw(tr(title)).raw("</th>"_L1);
+    html.raw("</tr>\n"_L1);
 }
 
-QString latestTable(const LiveSnapshot& snapshot, qsizetype count)
+void latestTable(Html& html, const LiveSnapshot& snapshot, qsizetype count)
 {
-    QString html = QStringLiteral("<table class=\"latest\">\n<tr><th>") + tr("時刻") +
-                   QStringLiteral("</th><th>") + tr("名前") + QStringLiteral("</th><th>") +
-                   tr("クラス") + QStringLiteral("</th><th>") + tr("記録") +
-                   QStringLiteral("</th><th>") + tr("順位") + QStringLiteral("</th></tr>\n");
+    html.raw("<table class=\"latest\">\n"_L1);
+    headings(html,
+             {QT_TRANSLATE_NOOP("LivePages", "時刻"), QT_TRANSLATE_NOOP("LivePages", "名前"),
+              QT_TRANSLATE_NOOP("LivePages", "クラス"), QT_TRANSLATE_NOOP("LivePages", "記録"),
+              QT_TRANSLATE_NOOP("LivePages", "順位")});
+    const auto n = "<td class=\"n\">"_L1;
     for (const LiveReadout& readout :
          snapshot.latest.first(std::min(count, snapshot.latest.size())))
-        html += QStringLiteral("<tr>") + cell(readout.readTime, "n") + cell(readout.name) +
-                cell(readout.className) + cell(readout.result, "n") + cell(readout.place, "n") +
-                QStringLiteral("</tr>\n");
-    return html + QStringLiteral("</table>\n");
+        html.raw("<tr>"_L1)
+            .cell(readout.readTime, n)
+            .cell(readout.name)
+            .cell(readout.className)
+            .cell(readout.result, n)
+            .cell(readout.place, n)
+            .raw("</tr>\n"_L1);
+    html.raw("</table>\n"_L1);
 }
 
-QString splitsTable(const LiveRunner& runner)
+void splitsTable(Html& html, const LiveRunner& runner)
 {
-    QString html = QStringLiteral("<table class=\"splits\">\n<tr><th>#</th><th>") + tr("コード") +
-                   QStringLiteral("</th><th>") + tr("区間") + QStringLiteral("</th><th>") +
-                   tr("区間順") + QStringLiteral("</th><th>") + tr("差") +
-                   QStringLiteral("</th><th>") + tr("通過") + QStringLiteral("</th></tr>\n");
-    for (const LiveSplit& split : runner.splits)
-        html += QStringLiteral("<tr>") + cell(split.label, "n") +
-                cell(QString::number(split.code), "n") +
-                cell(split.legTime, split.fastestLeg ? "n best" : "n") + cell(split.legRank, "n") +
-                cell(split.loss, "n") + cell(split.elapsed, split.bestElapsed ? "n best" : "n") +
-                QStringLiteral("</tr>\n");
-    return html + QStringLiteral("</table>\n");
+    html.raw("<table class=\"splits\">\n"_L1);
+    headings(html,
+             {"#", QT_TRANSLATE_NOOP("LivePages", "コード"), QT_TRANSLATE_NOOP("LivePages", "区間"),
+              QT_TRANSLATE_NOOP("LivePages", "区間順"), QT_TRANSLATE_NOOP("LivePages", "差"),
+              QT_TRANSLATE_NOOP("LivePages", "通過")});
+    const qsizetype count = runner.splits.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const LiveSplit& split = runner.splits[i];
+        html.raw("<tr><td class=\"n\">"_L1);
+        if (i + 1 == count)
+            html.raw("F"_L1);
+        else
+            html.number(i + 1);
+        html.raw("</td><td class=\"n\">"_L1)
+            .number(split.code)
+            .raw(split.fastestLeg ? "</td><td class=\"n best\">"_L1 : "</td><td class=\"n\">"_L1)
+            .split(split.legTime)
+            .raw("</td><td class=\"n\">"_L1);
+        if (split.legRank > 0)
+            html.number(split.legRank);
+        html.raw("</td><td class=\"n\">"_L1);
+        if (split.loss != LiveSplit::NoTime)
+            html.raw("+"_L1).split(split.loss);
+        html.raw(split.bestElapsed ? "</td><td class=\"n best\">"_L1 : "</td><td class=\"n\">"_L1)
+            .split(split.elapsed)
+            .raw("</td></tr>\n"_L1);
+    }
+    html.raw("</table>\n"_L1);
+}
+
+QJsonValue seconds(qint64 value)
+{
+    return value == LiveSplit::NoTime ? QJsonValue() : QJsonValue(value);
 }
 
 QJsonObject runnerJson(const LiveRunner& runner)
 {
     QJsonArray splits;
-    for (const LiveSplit& split : runner.splits)
-        splits.append(QJsonObject{{QStringLiteral("label"), split.label},
-                                  {QStringLiteral("code"), split.code},
-                                  {QStringLiteral("leg"), split.legTime},
-                                  {QStringLiteral("legRank"), split.legRank},
-                                  {QStringLiteral("loss"), split.loss},
-                                  {QStringLiteral("elapsed"), split.elapsed},
-                                  {QStringLiteral("fastestLeg"), split.fastestLeg},
-                                  {QStringLiteral("bestElapsed"), split.bestElapsed}});
-    return {{QStringLiteral("place"), runner.place},   {QStringLiteral("name"), runner.name},
-            {QStringLiteral("club"), runner.club},     {QStringLiteral("card"), runner.card},
-            {QStringLiteral("result"), runner.result}, {QStringLiteral("splits"), splits}};
+    for (qsizetype i = 0; i < runner.splits.size(); ++i) {
+        const LiveSplit& split = runner.splits[i];
+        splits.append(QJsonObject{
+            {u"label"_s, i + 1 == runner.splits.size() ? u"F"_s : QString::number(i + 1)},
+            {u"code"_s, split.code},
+            {u"legSeconds"_s, seconds(split.legTime)},
+            {u"legRank"_s, split.legRank > 0 ? QJsonValue(split.legRank) : QJsonValue()},
+            {u"lossSeconds"_s, seconds(split.loss)},
+            {u"elapsedSeconds"_s, seconds(split.elapsed)},
+            {u"fastestLeg"_s, split.fastestLeg},
+            {u"bestElapsed"_s, split.bestElapsed}});
+    }
+    return {{u"place"_s, runner.place}, {u"name"_s, runner.name},     {u"club"_s, runner.club},
+            {u"card"_s, runner.card},   {u"result"_s, runner.result}, {u"splits"_s, splits}};
 }
 
 QByteArray json(const QJsonObject& object)
@@ -138,51 +249,66 @@ QList<ScreenStart> screenStarts(const LiveSnapshot& snapshot)
 
 QString classPath(const QString& className)
 {
-    return QStringLiteral("/class/") + QString::fromLatin1(QUrl::toPercentEncoding(className));
+    return u"/class/"_s + QString::fromLatin1(QUrl::toPercentEncoding(className));
 }
 
 QByteArray index(const LiveSnapshot& snapshot)
 {
-    QString html = pageStart(snapshot, snapshot.eventName, QStringLiteral("index"));
-    html += QStringLiteral("<h1>") + escaped(snapshot.eventName) + QStringLiteral("</h1>\n<h2>") +
-            tr("最新の読み取り") + QStringLiteral("</h2>\n") +
-            latestTable(snapshot, snapshot.latest.size()) + QStringLiteral("<h2>") + tr("クラス") +
-            QStringLiteral("</h2>\n<ul class=\"classes\">\n");
+    Html html;
+    pageStart(html, snapshot, snapshot.eventName, "index"_L1);
+    html.raw("<h1>"_L1).text(snapshot.eventName).raw("</h1>\n<h2>"_L1).raw(tr("最新の読み取り"));
+    html.raw("</h2>\n"_L1);
+    latestTable(html, snapshot, snapshot.latest.size());
+    html.raw("<h2>"_L1).raw(tr("クラス")).raw("</h2>\n<ul class=\"classes\">\n"_L1);
     for (const auto& liveClass : snapshot.classes)
-        html += QStringLiteral("<li><a href=\"") + escaped(classPath(liveClass->name)) +
-                QStringLiteral("\">") + escaped(liveClass->name) +
-                QStringLiteral("</a> <span class=\"count\">") +
-                tr("%n 人", nullptr, int(liveClass->runners.size())) +
-                QStringLiteral("</span></li>\n");
-    html += QStringLiteral("</ul>\n<p class=\"links\"><a href=\"/screen\">") +
-            tr("会場スクリーン") + QStringLiteral("</a></p>\n");
+        html.raw("<li><a href=\""_L1)
+            .text(classPath(liveClass->name))
+            .raw("\">"_L1)
+            .text(liveClass->name)
+            .raw("</a> <span class=\"count\">"_L1)
+            .raw(tr("%n 人", nullptr, int(liveClass->runners.size())))
+            .raw("</span></li>\n"_L1);
+    html.raw("</ul>\n<p class=\"links\"><a href=\"/screen\">"_L1)
+        .raw(tr("会場スクリーン"))
+        .raw("</a></p>\n"_L1);
     return pageEnd(html);
 }
 
 QByteArray classPage(const LiveSnapshot& snapshot, const LiveClass& liveClass)
 {
-    QString html = pageStart(snapshot, liveClass.name + QStringLiteral(" - ") + snapshot.eventName,
-                             QStringLiteral("class"));
-    html += QStringLiteral("<h1>") + escaped(liveClass.name) +
-            QStringLiteral("</h1>\n<div class=\"ranking\">\n<div class=\"head\"><span>") +
-            tr("順位") + QStringLiteral("</span><span>") + tr("名前") +
-            QStringLiteral("</span><span>") + tr("所属") + QStringLiteral("</span><span>") +
-            tr("記録") + QStringLiteral("</span></div>\n");
+    Html html(4096 + liveClass.runners.size() * 2048);
+    pageStart(html, snapshot, liveClass.name + u" - "_s + snapshot.eventName, "class"_L1);
+    html.raw("<h1>"_L1).text(liveClass.name).raw("</h1>\n<div class=\"ranking\">\n"_L1);
+    html.raw("<div class=\"head\"><span>"_L1)
+        .raw(tr("順位"))
+        .raw("</span><span>"_L1)
+        .raw(tr("名前"))
+        .raw("</span><span>"_L1)
+        .raw(tr("所属"))
+        .raw("</span><span>"_L1)
+        .raw(tr("記録"))
+        .raw("</span></div>\n"_L1);
     for (const LiveRunner& runner : liveClass.runners) {
-        html += QStringLiteral("<details id=\"card-") + escaped(runner.card) +
-                QStringLiteral("\"><summary><span class=\"place\">") + escaped(runner.place) +
-                QStringLiteral("</span><span class=\"name\">") + escaped(runner.name) +
-                QStringLiteral("</span><span class=\"club\">") + escaped(runner.club) +
-                QStringLiteral("</span><span class=\"result\">") + escaped(runner.result) +
-                QStringLiteral("</span></summary>\n");
-        html += runner.splits.isEmpty()
-                    ? QStringLiteral("<p>") + tr("区間記録はありません") + QStringLiteral("</p>\n")
-                    : splitsTable(runner);
-        html += QStringLiteral("</details>\n");
+        html.raw("<details id=\"card-"_L1)
+            .text(runner.card)
+            .raw("\"><summary><span class=\"place\">"_L1)
+            .text(runner.place)
+            .raw("</span><span class=\"name\">"_L1)
+            .text(runner.name)
+            .raw("</span><span class=\"club\">"_L1)
+            .text(runner.club)
+            .raw("</span><span class=\"result\">"_L1)
+            .text(runner.result)
+            .raw("</span></summary>\n"_L1);
+        if (runner.splits.isEmpty())
+            html.raw("<p>"_L1).raw(tr("区間記録はありません")).raw("</p>\n"_L1);
+        else
+            splitsTable(html, runner);
+        html.raw("</details>\n"_L1);
     }
     if (liveClass.runners.isEmpty())
-        html += QStringLiteral("<p>") + tr("まだ誰もいません") + QStringLiteral("</p>\n");
-    html += QStringLiteral("</div>\n");
+        html.raw("<p>"_L1).raw(tr("まだ誰もいません")).raw("</p>\n"_L1);
+    html.raw("</div>\n"_L1);
     return pageEnd(html);
 }
 
@@ -196,40 +322,52 @@ QByteArray screen(const LiveSnapshot& snapshot, int page)
     const QList<ScreenStart> starts = screenStarts(snapshot);
     const int count = int(starts.size());
     page = count == 0 ? 0 : std::clamp(page, 0, count - 1);
-    const QString next =
-        QStringLiteral("/screen?page=") + QString::number(count == 0 ? 0 : (page + 1) % count);
-    QString html = pageStart(snapshot, snapshot.eventName, QStringLiteral("screen"), next);
-    html += QStringLiteral("<section class=\"board\">\n");
+    const QString next = u"/screen?page="_s + QString::number(count == 0 ? 0 : (page + 1) % count);
+    Html html;
+    pageStart(html, snapshot, snapshot.eventName, "screen"_L1, next);
+    html.raw("<section class=\"board\">\n"_L1);
     if (count > 0) {
         const ScreenStart start = starts[page];
         const LiveClass& liveClass = *snapshot.classes[start.classIndex];
         const qsizetype pages =
             std::max<qsizetype>(1, (liveClass.runners.size() + ScreenRows - 1) / ScreenRows);
-        html += QStringLiteral("<h1>") + escaped(liveClass.name) +
-                QStringLiteral(" <small>%1 / %2</small></h1>\n<table>\n")
-                    .arg(start.row / ScreenRows + 1)
-                    .arg(pages);
+        html.raw("<h1>"_L1)
+            .text(liveClass.name)
+            .raw(" <small>"_L1)
+            .number(start.row / ScreenRows + 1)
+            .raw(" / "_L1)
+            .number(pages)
+            .raw("</small></h1>\n<table>\n"_L1);
+        const auto n = "<td class=\"n\">"_L1;
         const qsizetype end = std::min(start.row + ScreenRows, liveClass.runners.size());
         for (qsizetype r = start.row; r < end; ++r) {
             const LiveRunner& runner = liveClass.runners[r];
-            html += QStringLiteral("<tr>") + cell(runner.place, "n") + cell(runner.name) +
-                    cell(runner.club) + cell(runner.result, "n") + QStringLiteral("</tr>\n");
+            html.raw("<tr>"_L1)
+                .cell(runner.place, n)
+                .cell(runner.name)
+                .cell(runner.club)
+                .cell(runner.result, n)
+                .raw("</tr>\n"_L1);
         }
-        html += QStringLiteral("</table>\n");
+        html.raw("</table>\n"_L1);
     } else {
-        html += QStringLiteral("<h1>") + tr("まだ成績はありません") + QStringLiteral("</h1>\n");
+        html.raw("<h1>"_L1).raw(tr("まだ成績はありません")).raw("</h1>\n"_L1);
     }
-    html += QStringLiteral("</section>\n<aside>\n<h2>") + tr("最新の読み取り") +
-            QStringLiteral("</h2>\n") + latestTable(snapshot, 6) + QStringLiteral("</aside>\n");
+    html.raw("</section>\n<aside>\n<h2>"_L1).raw(tr("最新の読み取り")).raw("</h2>\n"_L1);
+    latestTable(html, snapshot, 6);
+    html.raw("</aside>\n"_L1);
     return pageEnd(html);
 }
 
 QByteArray notFound(const LiveSnapshot& snapshot)
 {
-    QString html = pageStart(snapshot, snapshot.eventName, QStringLiteral("missing"));
-    html += QStringLiteral("<h1>") + tr("ページが見つかりません") +
-            QStringLiteral("</h1>\n<p><a href=\"/\">") + tr("クラス一覧へ") +
-            QStringLiteral("</a></p>\n");
+    Html html;
+    pageStart(html, snapshot, snapshot.eventName, "missing"_L1);
+    html.raw("<h1>"_L1)
+        .raw(tr("ページが見つかりません"))
+        .raw("</h1>\n<p><a href=\"/\">"_L1)
+        .raw(tr("クラス一覧へ"))
+        .raw("</a></p>\n"_L1);
     return pageEnd(html);
 }
 
@@ -237,13 +375,12 @@ QByteArray classesJson(const LiveSnapshot& snapshot)
 {
     QJsonArray classes;
     for (const auto& liveClass : snapshot.classes)
-        classes.append(QJsonObject{
-            {QStringLiteral("name"), liveClass->name},
-            {QStringLiteral("runners"), qint64(liveClass->runners.size())},
-            {QStringLiteral("url"), QStringLiteral("/api") + classPath(liveClass->name)}});
-    return json({{QStringLiteral("event"), snapshot.eventName},
-                 {QStringLiteral("serial"), qint64(snapshot.serial)},
-                 {QStringLiteral("classes"), classes}});
+        classes.append(QJsonObject{{u"name"_s, liveClass->name},
+                                   {u"runners"_s, qint64(liveClass->runners.size())},
+                                   {u"url"_s, u"/api"_s + classPath(liveClass->name)}});
+    return json({{u"event"_s, snapshot.eventName},
+                 {u"serial"_s, qint64(snapshot.serial)},
+                 {u"classes"_s, classes}});
 }
 
 QByteArray classJson(const LiveSnapshot& snapshot, const LiveClass& liveClass)
@@ -251,30 +388,29 @@ QByteArray classJson(const LiveSnapshot& snapshot, const LiveClass& liveClass)
     QJsonArray runners;
     for (const LiveRunner& runner : liveClass.runners)
         runners.append(runnerJson(runner));
-    return json({{QStringLiteral("event"), snapshot.eventName},
-                 {QStringLiteral("serial"), qint64(snapshot.serial)},
-                 {QStringLiteral("class"), liveClass.name},
-                 {QStringLiteral("runners"), runners}});
+    return json({{u"event"_s, snapshot.eventName},
+                 {u"serial"_s, qint64(snapshot.serial)},
+                 {u"class"_s, liveClass.name},
+                 {u"runners"_s, runners}});
 }
 
 QByteArray latestJson(const LiveSnapshot& snapshot)
 {
     QJsonArray latest;
     for (const LiveReadout& readout : snapshot.latest)
-        latest.append(QJsonObject{{QStringLiteral("time"), readout.readTime},
-                                  {QStringLiteral("card"), readout.card},
-                                  {QStringLiteral("name"), readout.name},
-                                  {QStringLiteral("club"), readout.club},
-                                  {QStringLiteral("class"), readout.className},
-                                  {QStringLiteral("result"), readout.result},
-                                  {QStringLiteral("place"), readout.place}});
-    return json(
-        {{QStringLiteral("serial"), qint64(snapshot.serial)}, {QStringLiteral("latest"), latest}});
+        latest.append(QJsonObject{{u"time"_s, readout.readTime},
+                                  {u"card"_s, readout.card},
+                                  {u"name"_s, readout.name},
+                                  {u"club"_s, readout.club},
+                                  {u"class"_s, readout.className},
+                                  {u"result"_s, readout.result},
+                                  {u"place"_s, readout.place}});
+    return json({{u"serial"_s, qint64(snapshot.serial)}, {u"latest"_s, latest}});
 }
 
 QByteArray statusJson(const LiveSnapshot& snapshot)
 {
-    return json({{QStringLiteral("serial"), qint64(snapshot.serial)}});
+    return json({{u"serial"_s, qint64(snapshot.serial)}});
 }
 
 } // namespace vantrell::LivePages

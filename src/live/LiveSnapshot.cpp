@@ -13,8 +13,8 @@ namespace vantrell {
 
 namespace {
 
-const QString NoTime = QStringLiteral("-----");
 constexpr qint64 Missing = CourseTimes::Missing;
+static_assert(LiveSplit::NoTime == Missing);
 
 // The competitors' times at one course position, sorted, for ranks by search.
 struct PositionField
@@ -58,20 +58,18 @@ QList<LiveSplit> splitsOf(const clsPenaChecker& check, const clsClassData& class
     for (int position = firstRow; position <= legs; ++position) {
         const PositionField& at = field[size_t(position)];
         LiveSplit split;
-        split.label =
-            position == legs ? QStringLiteral("F") : QString::number(position - firstRow + 1);
         split.code = classData.UnitNo(position);
         const qint64 elapsed = own.at(position);
         const qint64 leg = own.leg(position);
-        split.elapsed = elapsed == Missing ? NoTime : formatSplit(elapsed);
-        split.legTime = leg == Missing ? NoTime : formatSplit(leg);
+        split.elapsed = elapsed;
+        split.legTime = leg;
         split.bestElapsed =
             elapsed != Missing && (at.bestElapsed == Missing || elapsed <= at.bestElapsed);
         if (leg != Missing) {
             const qint64 best = at.legs.empty() ? leg : std::min(leg, at.legs.front());
             split.fastestLeg = leg == best;
-            split.legRank = QString::number(at.rankOf(leg));
-            split.loss = u'+' + formatSplit(leg - best);
+            split.legRank = at.rankOf(leg);
+            split.loss = leg - best;
         }
         splits.append(split);
     }

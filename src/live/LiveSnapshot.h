@@ -10,15 +10,17 @@ namespace vantrell {
 class clsClassData;
 class clsRunnerData;
 
-// One course control of a runner's splits, as text.
+// One course control of a runner's splits, the last one the finish. Kept as
+// numbers: the window thread measures, the server's thread writes text.
 struct LiveSplit
 {
-    QString label; // "1", "2" ... "F" for the finish
+    static constexpr qint64 NoTime = -1;
+
     qint32 code = 0;
-    QString legTime; // "4:12"; "-----" when the leg has no time
-    QString elapsed; // "12:34"; "-----" when the control was missed
-    QString legRank; // among the class; empty without one
-    QString loss;    // "+0:12" behind the class's best leg; empty without one
+    qint64 legTime = NoTime; // seconds; none when a control was missed
+    qint64 elapsed = NoTime; // seconds; none when the control was missed
+    int legRank = 0;         // among the class; 0 without a leg time
+    qint64 loss = NoTime;    // seconds behind the class's best leg
     bool fastestLeg = false;
     bool bestElapsed = false;
 

@@ -4,21 +4,50 @@
 #include "model/clsResultSet.h"
 #include "model/clsRunnerData.h"
 
-#include <cstdlib>
-
 namespace vantrell {
+
+namespace {
+
+// Written straight into a buffer: pages of a thousand splits format one each.
+qsizetype writeSplit(char16_t (&out)[32], qint64 seconds)
+{
+    qsizetype n = 0;
+    if (seconds < 0)
+        out[n++] = u'-';
+    const quint64 value = seconds < 0 ? 0 - quint64(seconds) : quint64(seconds);
+    const quint64 hours = value / 3600;
+    const auto digits = [&](quint64 number, int width) {
+        char16_t reversed[20];
+        int count = 0;
+        do {
+            reversed[count++] = char16_t(u'0' + number % 10);
+            number /= 10;
+        } while (number > 0 || count < width);
+        while (count > 0)
+            out[n++] = reversed[--count];
+    };
+    if (hours > 0) {
+        digits(hours, 1);
+        out[n++] = u':';
+    }
+    digits(value / 60 % 60, hours > 0 ? 2 : 1);
+    out[n++] = u':';
+    digits(value % 60, 2);
+    return n;
+}
+
+} // namespace
 
 QString formatSplit(qint64 seconds)
 {
-    const QString sign = seconds < 0 ? QStringLiteral("-") : QString();
-    seconds = std::abs(seconds);
-    const qint64 hours = seconds / 3600;
-    const qint64 minutes = seconds / 60 % 60;
-    const QString secondsText = QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    if (hours == 0)
-        return sign + QString::number(minutes) + u':' + secondsText;
-    return sign + QString::number(hours) + u':' +
-           QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0')) + u':' + secondsText;
+    char16_t buffer[32];
+    return QStringView(buffer, writeSplit(buffer, seconds)).toString();
+}
+
+void appendSplit(QString& text, qint64 seconds)
+{
+    char16_t buffer[32];
+    text.append(QStringView(buffer, writeSplit(buffer, seconds)));
 }
 
 bool countsInClass(const clsPenaChecker* check)

@@ -10,6 +10,8 @@ namespace vantrell {
 
 // Whole seconds as "m:ss", or "h:mm:ss" from an hour on.
 QString formatSplit(qint64 seconds);
+// The same, added to the end of `text`.
+void appendSplit(QString& text, qint64 seconds);
 
 // True when the check filed its card into a class, DNQ aside.
 bool countsInClass(const clsPenaChecker* check);

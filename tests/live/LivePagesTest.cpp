@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace vantrell;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -30,9 +31,8 @@ std::shared_ptr<const LiveSnapshot> sampleSnapshot(int runners = 3)
         runner.club = QStringLiteral("\"club\" '%1'").arg(i);
         runner.card = QString::number(100 + i);
         runner.result = QStringLiteral("0:3%1:00").arg(i);
-        runner.splits.append({QStringLiteral("1"), 31, QStringLiteral("4:12"),
-                              QStringLiteral("4:12"), QStringLiteral("1"), QStringLiteral("+0:00"),
-                              true, true});
+        runner.splits.append({31, 252, 252, 1, 0, true, true});
+        runner.splits.append({100, LiveSplit::NoTime, 3725, 0, LiveSplit::NoTime, false, false});
         hostile->runners.append(runner);
     }
     auto empty = std::make_shared<LiveClass>();
@@ -59,12 +59,13 @@ TEST(LivePages, DataTextsAreEscapedInHtml)
         EXPECT_FALSE(html.contains(QStringLiteral("<b>E</b>")));
         EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"
                                                  "&amp;amp;")));
+        EXPECT_FALSE(html.contains(QStringLiteral("'1'"))) << "single quotes escaped too";
         // The only scripts are the program's own.
         EXPECT_EQ(html.count(QStringLiteral("<script")), 1);
         EXPECT_TRUE(html.contains(QStringLiteral("<script src=\"/live.js\" defer></script>")));
     }
     const QString classHtml = page(LivePages::classPage(*snapshot, hostile));
-    EXPECT_TRUE(classHtml.contains(QStringLiteral("&quot;club&quot; '2'")));
+    EXPECT_TRUE(classHtml.contains(QStringLiteral("&quot;club&quot; &#39;2&#39;")));
 }
 
 TEST(LivePages, JsonCarriesTheTextsExactly)
@@ -75,8 +76,25 @@ TEST(LivePages, JsonCarriesTheTextsExactly)
     EXPECT_EQ(classJson[u"class"].toString(), snapshot->classes[0]->name);
     const QJsonObject first = classJson[u"runners"].toArray()[0].toObject();
     EXPECT_EQ(first[u"name"].toString(), Hostile);
-    EXPECT_EQ(first[u"splits"].toArray()[0].toObject()[u"leg"].toString(), QStringLiteral("4:12"));
-    EXPECT_TRUE(first[u"splits"].toArray()[0].toObject()[u"fastestLeg"].toBool());
+    const QJsonArray splits = first[u"splits"].toArray();
+    ASSERT_EQ(splits.size(), 2);
+    EXPECT_EQ(splits[0].toObject(), (QJsonObject{{u"label"_s, u"1"_s},
+                                                 {u"code"_s, 31},
+                                                 {u"legSeconds"_s, 252},
+                                                 {u"legRank"_s, 1},
+                                                 {u"lossSeconds"_s, 0},
+                                                 {u"elapsedSeconds"_s, 252},
+                                                 {u"fastestLeg"_s, true},
+                                                 {u"bestElapsed"_s, true}}));
+    // What a missed control leaves out is null, not zero.
+    EXPECT_EQ(splits[1].toObject(), (QJsonObject{{u"label"_s, u"F"_s},
+                                                 {u"code"_s, 100},
+                                                 {u"legSeconds"_s, QJsonValue()},
+                                                 {u"legRank"_s, QJsonValue()},
+                                                 {u"lossSeconds"_s, QJsonValue()},
+                                                 {u"elapsedSeconds"_s, 3725},
+                                                 {u"fastestLeg"_s, false},
+                                                 {u"bestElapsed"_s, false}}));
 
     const QJsonObject classes = QJsonDocument::fromJson(LivePages::classesJson(*snapshot)).object();
     EXPECT_EQ(classes[u"event"].toString(), QStringLiteral("春の大会"));
@@ -97,7 +115,15 @@ TEST(LivePages, ClassPageReadsWithoutScript)
     // Rows and their splits are in the page itself; <details> opens them.
     EXPECT_EQ(html.count(QStringLiteral("<details id=\"card-")), 3);
     EXPECT_TRUE(html.contains(QStringLiteral("<span class=\"name\">走者 2</span>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"n best\">4:12</td>")));
+    // Leg, its rank, the loss and the elapsed time; a missed leg as dashes.
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td class=\"n\">1</td><td class=\"n\">31</td>"
+                                             "<td class=\"n best\">4:12</td><td class=\"n\">1</td>"
+                                             "<td class=\"n\">+0:00</td><td class=\"n best\">4:12</td>"
+                                             "</tr>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td class=\"n\">F</td><td class=\"n\">100</td>"
+                                             "<td class=\"n\">-----</td><td class=\"n\"></td>"
+                                             "<td class=\"n\"></td><td class=\"n\">1:02:05</td>"
+                                             "</tr>")));
     EXPECT_TRUE(html.contains(QStringLiteral("data-serial=\"7\"")));
 }
 

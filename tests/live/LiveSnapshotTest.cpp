@@ -70,11 +70,21 @@ TEST(LiveClass, SplitsAreTheSlipsCourseRows)
                 for (qsizetype s = 0; s < slip.course.size(); ++s) {
                     const SlipRow& expected = slip.course[s];
                     const LiveSplit& split = row.splits[s];
-                    EXPECT_EQ(split, (LiveSplit{expected.label, expected.code, expected.legTime,
-                                                expected.elapsed, expected.legRank, expected.loss,
-                                                expected.fastestLeg, expected.bestElapsed}))
-                        << "seed " << seed << " card " << runner.EcardNo().toStdString() << " row "
-                        << s;
+                    const auto text = [](qint64 seconds) {
+                        return seconds == LiveSplit::NoTime ? QStringLiteral("-----")
+                                                            : formatSplit(seconds);
+                    };
+                    const SlipRow shown{
+                        s + 1 == row.splits.size() ? QStringLiteral("F") : QString::number(s + 1),
+                        split.code,
+                        text(split.legTime),
+                        text(split.elapsed),
+                        split.legRank > 0 ? QString::number(split.legRank) : QString(),
+                        split.loss == LiveSplit::NoTime ? QString() : u'+' + formatSplit(split.loss),
+                        split.fastestLeg,
+                        split.bestElapsed};
+                    EXPECT_EQ(shown, expected) << "seed " << seed << " card "
+                                               << runner.EcardNo().toStdString() << " row " << s;
                     ++compared;
                 }
             }

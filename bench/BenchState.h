@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/ClassChooser.h"
+#include "model/ProgramState.h"
+#include "RandomEvent.h"
+
+#include <memory>
+
+namespace vantrell::benchdata {
+
+// 20,000 runners, 100 classes of 25-35 controls, cards of 20-50 punches.
+inline eventgen::RandomEventSpec bigEvent(int cards)
+{
+    eventgen::RandomEventSpec spec;
+    spec.cards = cards;
+    spec.classes = 100;
+    spec.minControls = 25;
+    spec.maxControls = 35;
+    spec.minPunches = 20;
+    spec.maxPunches = 50;
+    spec.seed = 2026;
+    return spec;
+}
+
+inline const eventgen::RandomEvent& event()
+{
+    static const eventgen::RandomEvent generated = eventgen::generateRandomEvent(bigEvent(21000));
+    return generated;
+}
+
+// The classes and the first `runners` cards as a loaded event.
+inline std::unique_ptr<ProgramState> loadedState(int runners)
+{
+    auto state = std::make_unique<ProgramState>();
+    for (const auto& classData : event().classes)
+        state->Classes.Add(classData->ClassName, classData);
+    for (int i = 0; i < runners; ++i) {
+        auto runner = std::make_shared<clsRunnerData>();
+        runner->SetTagData(event().cards[size_t(i)], state->NameIndex);
+        state->Runners.append(runner);
+    }
+    return state;
+}
+
+} // namespace vantrell::benchdata
