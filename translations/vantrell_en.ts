@@ -32,6 +32,49 @@
     </message>
 </context>
 <context>
+    <name>LivePages</name>
+    <message>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>記録</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>順位</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>コード</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>区間</source>
+        <translation>Leg</translation>
+    </message>
+    <message>
+        <source>区間順</source>
+        <translation>Leg rank</translation>
+    </message>
+    <message>
+        <source>差</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>通過</source>
+        <translation>Elapsed</translation>
+    </message>
+</context>
+<context>
     <name>ResultPublisher</name>
     <message>
         <source>フォルダがありません</source>
@@ -143,10 +186,6 @@
         <translation>Updated</translation>
     </message>
     <message>
-        <source>時刻</source>
-        <translation>Time</translation>
-    </message>
-    <message>
         <source>名前</source>
         <translation>Name</translation>
     </message>
@@ -161,26 +200,6 @@
     <message>
         <source>順位</source>
         <translation>Place</translation>
-    </message>
-    <message>
-        <source>コード</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>区間</source>
-        <translation>Leg</translation>
-    </message>
-    <message>
-        <source>区間順</source>
-        <translation>Leg rank</translation>
-    </message>
-    <message>
-        <source>差</source>
-        <translation>Loss</translation>
-    </message>
-    <message>
-        <source>通過</source>
-        <translation>Elapsed</translation>
     </message>
     <message>
         <source>最新の読み取り</source>
