@@ -32,49 +32,6 @@
     </message>
 </context>
 <context>
-    <name>LivePages</name>
-    <message>
-        <source>時刻</source>
-        <translation>Time</translation>
-    </message>
-    <message>
-        <source>名前</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>クラス</source>
-        <translation>Class</translation>
-    </message>
-    <message>
-        <source>記録</source>
-        <translation>Result</translation>
-    </message>
-    <message>
-        <source>順位</source>
-        <translation>Place</translation>
-    </message>
-    <message>
-        <source>コード</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>区間</source>
-        <translation>Leg</translation>
-    </message>
-    <message>
-        <source>区間順</source>
-        <translation>Leg rank</translation>
-    </message>
-    <message>
-        <source>差</source>
-        <translation>Loss</translation>
-    </message>
-    <message>
-        <source>通過</source>
-        <translation>Elapsed</translation>
-    </message>
-</context>
-<context>
     <name>ResultPublisher</name>
     <message>
         <source>フォルダがありません</source>
@@ -85,6 +42,7 @@
     <name>ResultWriters</name>
     <message>
         <source>ja</source>
+        <extracomment>The page&apos;s language code.</extracomment>
         <translation>en</translation>
     </message>
     <message>
@@ -168,17 +126,10 @@
     </message>
 </context>
 <context>
-    <name>The</name>
-    <message>
-        <source></source>
-        <comment>pages&apos; language code.</comment>
-        <translation></translation>
-    </message>
-</context>
-<context>
     <name>vantrell::LivePages</name>
     <message>
         <source>ja</source>
+        <extracomment>The pages&apos; language code.</extracomment>
         <translation>en</translation>
     </message>
     <message>
@@ -239,6 +190,30 @@
     <message>
         <source>クラス一覧へ</source>
         <translation>To the classes</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>コード</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>区間</source>
+        <translation>Leg</translation>
+    </message>
+    <message>
+        <source>区間順</source>
+        <translation>Leg rank</translation>
+    </message>
+    <message>
+        <source>差</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>通過</source>
+        <translation>Elapsed</translation>
     </message>
 </context>
 <context>

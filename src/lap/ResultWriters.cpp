@@ -139,7 +139,7 @@ QByteArray writeHtmlResults(const LapDocument& document)
                        "</style>\n</head>\n<body>\n<h1>%1</h1>\n<p>%2</p>\n<nav>")
             .arg(escaped(document.eventName),
                  toQDateTime(document.eventDate).date().toString(Qt::ISODate),
-                 // TRANSLATOR The page's language code.
+                 //: The page's language code.
                  QCoreApplication::translate("ResultWriters", "ja"));
     for (size_t c = 0; c < document.classes.size(); ++c)
         html += QStringLiteral("<a href=\"#class-%1\">%2</a>")

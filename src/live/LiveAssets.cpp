@@ -31,7 +31,7 @@ ul.classes li{position:relative}.count{position:absolute;right:.6em;top:.6em;col
 footer{color:#777;font-size:.85em;padding:1em 0}
 @media (max-width:30em){.ranking .head,.ranking summary{grid-template-columns:2.2em 1fr 4.8em}
 .ranking .club{display:none}}
-body.screen{max-width:none;font-size:2.6vw;display:grid;grid-template-columns:3fr 2fr;gap:1em;
+body.screen{max-width:none;font-size:min(2.4vw,3.6vh);display:grid;grid-template-columns:3fr 2fr;gap:1em;
 grid-template-rows:auto 1fr auto;min-height:100vh}
 body.screen header,body.screen footer{grid-column:1/3}
 body.screen main{display:contents}

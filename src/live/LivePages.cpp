@@ -15,9 +15,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The pages speak the interface's language. The context is the one the
+// translation tools give to tr() in this namespace.
+constexpr char Context[] = "vantrell::LivePages";
+
 QString tr(const char* text, const char* disambiguation = nullptr, int n = -1)
 {
-    return QCoreApplication::translate("LivePages", text, disambiguation, n);
+    return QCoreApplication::translate(Context, text, disambiguation, n);
 }
 
 // A page written front to back into one buffer; every text from the data
@@ -98,7 +102,7 @@ void pageStart(Html& html, const LiveSnapshot& snapshot, const QString& title,
                QLatin1StringView bodyClass, const QString& next = {})
 {
     html.raw("<!DOCTYPE html>\n<html lang=\""_L1)
-        // TRANSLATOR The pages' language code.
+        //: The pages' language code.
         .raw(tr("ja"))
         .raw("\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
              "content=\"width=device-width, initial-scale=1\">\n<title>"_L1)
@@ -149,10 +153,11 @@ void headings(Html& html, std::initializer_list<const char*> titles)
 void latestTable(Html& html, const LiveSnapshot& snapshot, qsizetype count)
 {
     html.raw("<table class=\"latest\">\n"_L1);
-    headings(html,
-             {QT_TRANSLATE_NOOP("LivePages", "時刻"), QT_TRANSLATE_NOOP("LivePages", "名前"),
-              QT_TRANSLATE_NOOP("LivePages", "クラス"), QT_TRANSLATE_NOOP("LivePages", "記録"),
-              QT_TRANSLATE_NOOP("LivePages", "順位")});
+    headings(html, {QT_TRANSLATE_NOOP("vantrell::LivePages", "時刻"),
+                    QT_TRANSLATE_NOOP("vantrell::LivePages", "名前"),
+                    QT_TRANSLATE_NOOP("vantrell::LivePages", "クラス"),
+                    QT_TRANSLATE_NOOP("vantrell::LivePages", "記録"),
+                    QT_TRANSLATE_NOOP("vantrell::LivePages", "順位")});
     const auto n = "<td class=\"n\">"_L1;
     for (const LiveReadout& readout :
          snapshot.latest.first(std::min(count, snapshot.latest.size())))
@@ -169,10 +174,11 @@ void latestTable(Html& html, const LiveSnapshot& snapshot, qsizetype count)
 void splitsTable(Html& html, const LiveRunner& runner)
 {
     html.raw("<table class=\"splits\">\n"_L1);
-    headings(html,
-             {"#", QT_TRANSLATE_NOOP("LivePages", "コード"), QT_TRANSLATE_NOOP("LivePages", "区間"),
-              QT_TRANSLATE_NOOP("LivePages", "区間順"), QT_TRANSLATE_NOOP("LivePages", "差"),
-              QT_TRANSLATE_NOOP("LivePages", "通過")});
+    headings(html, {"#", QT_TRANSLATE_NOOP("vantrell::LivePages", "コード"),
+                    QT_TRANSLATE_NOOP("vantrell::LivePages", "区間"),
+                    QT_TRANSLATE_NOOP("vantrell::LivePages", "区間順"),
+                    QT_TRANSLATE_NOOP("vantrell::LivePages", "差"),
+                    QT_TRANSLATE_NOOP("vantrell::LivePages", "通過")});
     const qsizetype count = runner.splits.size();
     for (qsizetype i = 0; i < count; ++i) {
         const LiveSplit& split = runner.splits[i];
@@ -279,13 +285,13 @@ QByteArray classPage(const LiveSnapshot& snapshot, const LiveClass& liveClass)
     Html html(4096 + liveClass.runners.size() * 2048);
     pageStart(html, snapshot, liveClass.name + u" - "_s + snapshot.eventName, "class"_L1);
     html.raw("<h1>"_L1).text(liveClass.name).raw("</h1>\n<div class=\"ranking\">\n"_L1);
-    html.raw("<div class=\"head\"><span>"_L1)
+    html.raw("<div class=\"head\"><span class=\"place\">"_L1)
         .raw(tr("順位"))
-        .raw("</span><span>"_L1)
+        .raw("</span><span class=\"name\">"_L1)
         .raw(tr("名前"))
-        .raw("</span><span>"_L1)
+        .raw("</span><span class=\"club\">"_L1)
         .raw(tr("所属"))
-        .raw("</span><span>"_L1)
+        .raw("</span><span class=\"result\">"_L1)
         .raw(tr("記録"))
         .raw("</span></div>\n"_L1);
     for (const LiveRunner& runner : liveClass.runners) {

@@ -12,7 +12,7 @@ namespace vantrell {
 namespace LivePages {
 
 // Runners on one page of the arena screen.
-constexpr int ScreenRows = 14;
+constexpr int ScreenRows = 10;
 // Seconds each page of the arena screen stays up.
 constexpr int ScreenSeconds = 10;
 
