@@ -49,8 +49,7 @@ void addRunner(LapClassObject& lapClass, const clsRunnerData& runner, bool v21)
 
 } // namespace
 
-bool fillLapComponent(LapComponent& component, const ProgramState& state, const QString& caption,
-                      DateTimeValue now)
+bool fillLapHeader(LapComponent& component, const QString& caption, DateTimeValue now)
 {
     const bool v21 = atLeast21(component);
     LapEventDataObject& event = component.EventData();
@@ -60,24 +59,33 @@ bool fillLapComponent(LapComponent& component, const ProgramState& state, const 
         component.MetaData().setCreateApplication(caption);
         component.MetaData().setCreateDate(now);
     }
+    return v21;
+}
 
-    qint32 k = 0;
-    for (const auto& classData : state.Classes.items()) {
-        ++k;
-        const qint32 controls = classData->MaxIndex() - 1; // without the finish
-        LapClassObject& lapClass = component.AddClass(classData->ClassName);
-        lapClass.setControlCount(controls);
-        lapClass.setCourseNum(k);
-        if (v21) {
-            LapCourseObject& course = component.AddCourse(k);
-            course.setControlCount(controls);
-            for (int i = 1; i <= controls; ++i)
-                course.setControlNum(i, classData->UnitNo(i));
-        }
-        const auto& set = classData->ResultSet();
-        for (qsizetype i = 1; i <= set->Count(); ++i)
-            addRunner(lapClass, *set->Item(i), v21);
+void fillLapClass(LapComponent& component, const clsClassData& classData, qint32 number, bool v21)
+{
+    const qint32 controls = classData.MaxIndex() - 1; // without the finish
+    LapClassObject& lapClass = component.AddClass(classData.ClassName);
+    lapClass.setControlCount(controls);
+    lapClass.setCourseNum(number);
+    if (v21) {
+        LapCourseObject& course = component.AddCourse(number);
+        course.setControlCount(controls);
+        for (int i = 1; i <= controls; ++i)
+            course.setControlNum(i, classData.UnitNo(i));
     }
+    const auto& set = classData.ResultSet();
+    for (qsizetype i = 1; i <= set->Count(); ++i)
+        addRunner(lapClass, *set->Item(i), v21);
+}
+
+bool fillLapComponent(LapComponent& component, const ProgramState& state, const QString& caption,
+                      DateTimeValue now)
+{
+    const bool v21 = fillLapHeader(component, caption, now);
+    qint32 number = 0;
+    for (const auto& classData : state.Classes.items())
+        fillLapClass(component, *classData, ++number, v21);
     return v21;
 }
 

@@ -1,7 +1,5 @@
 #include "ui/main/LiveResults.h"
 
-#include "lap/BuiltInLapComponent.h"
-#include "lap/LapExport.h"
 #include "live/LiveAddress.h"
 #include "live/QrCode.h"
 #include "print/PrintSettings.h"
@@ -55,6 +53,9 @@ LiveResults::LiveResults(const ProgramState& state, std::optional<quint16> serve
     connect(m_rebuildTimer, &QTimer::timeout, this, &LiveResults::rebuild);
     m_publishTimer = new QTimer(this);
     connect(m_publishTimer, &QTimer::timeout, this, &LiveResults::publishFiles);
+    m_takeTimer = new QTimer(this);
+    m_takeTimer->setSingleShot(true);
+    connect(m_takeTimer, &QTimer::timeout, this, &LiveResults::takeResultsForFiles);
     connect(&m_publisher, &ResultPublisher::finished, this,
             [this](const QString&, const QString& error) {
                 m_publishProblem = error;
@@ -140,12 +141,19 @@ void LiveResults::applySettings()
     resultsChanged();
 }
 
-void LiveResults::resultsChanged()
+QString LiveResults::eventName() const
 {
     const PrintSettings print = PrintSettings::load();
-    m_builder.setEventName(print.eventName.isEmpty() ? folderEventName(m_state.DataFolder)
-                                                     : print.eventName);
+    return print.eventName.isEmpty() ? folderEventName(m_state.DataFolder) : print.eventName;
+}
+
+void LiveResults::resultsChanged()
+{
+    m_builder.setEventName(eventName());
     m_builder.markAll();
+    // Classes may have gone: what was being taken starts over.
+    m_taking.reset();
+    m_takeTimer->stop();
     m_unpublished = true;
     scheduleRebuild();
 }
@@ -170,14 +178,26 @@ void LiveResults::rebuild()
 
 void LiveResults::publishFiles()
 {
-    if (!m_unpublished || !m_state.CardLog || m_publisher.busy())
+    if (!m_unpublished || !m_state.CardLog || m_taking || m_publisher.busy())
         return;
-    BuiltInLapComponent component;
-    fillLapComponent(component, m_state, programCaption(), currentDateTime());
-    if (m_publisher.publish(std::make_shared<const LapDocument>(component.document()),
-                            m_settings.publishFolder, programCaption(),
-                            QDateTime::currentDateTime()))
-        m_unpublished = false;
+    m_unpublished = false;
+    m_taking = std::make_unique<StepwiseLapDocument>(m_state, programCaption(), currentDateTime(),
+                                                     eventName());
+    takeResultsForFiles();
+}
+
+void LiveResults::takeResultsForFiles()
+{
+    if (!m_taking)
+        return;
+    if (!m_taking->step(TakeBudget)) {
+        // Cards read meanwhile are handled before the next classes.
+        m_takeTimer->start(0);
+        return;
+    }
+    m_publisher.publish(m_taking->document(), m_settings.publishFolder, programCaption(),
+                        QDateTime::currentDateTime());
+    m_taking.reset();
 }
 
 void LiveResults::showAddress()

@@ -4,6 +4,7 @@
 #include "live/LiveSettings.h"
 #include "live/LiveSnapshotBuilder.h"
 #include "live/ResultPublisher.h"
+#include "live/StepwiseLapDocument.h"
 #include "model/ProgramState.h"
 
 #include <QObject>
@@ -28,6 +29,8 @@ class LiveResults : public QObject
 public:
     // Snapshots follow the results at most this often.
     static constexpr int RebuildDelayMs = 100;
+    // What taking the results for the files may hold up a card, per turn.
+    static constexpr std::chrono::microseconds TakeBudget{4000};
 
     // A port given here serves on it whatever the settings say.
     LiveResults(const ProgramState& state, std::optional<quint16> servePort, QWidget* window);
@@ -51,6 +54,8 @@ private:
     void scheduleRebuild();
     void rebuild();
     void publishFiles();
+    void takeResultsForFiles();
+    QString eventName() const;
     void showProblems();
     void showAddress();
 
@@ -63,6 +68,9 @@ private:
     ResultPublisher m_publisher;
     QTimer* m_rebuildTimer = nullptr;
     QTimer* m_publishTimer = nullptr;
+    // The results being taken for the files, a few classes per turn.
+    std::unique_ptr<StepwiseLapDocument> m_taking;
+    QTimer* m_takeTimer = nullptr;
     bool m_unpublished = true;
     QString m_address;
     QString m_serverProblem;
