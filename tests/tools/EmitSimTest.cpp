@@ -128,6 +128,22 @@ TEST_F(EmitSimLink, GeneratedEventArrivesCardByCard)
     finish();
 }
 
+TEST_F(EmitSimLink, StepPlacesOneCardPerLineOfInput)
+{
+    start({QStringLiteral("--random"), QStringLiteral("3"), QStringLiteral("--step")});
+    EXPECT_FALSE(m_spy.wait(500)) << "no card before the first line";
+    m_simulator.write("\n");
+    ASSERT_EQ(readCards(1).size(), 1u);
+    EXPECT_FALSE(m_spy.wait(500)) << "one card per line";
+    m_simulator.write("\n");
+    ASSERT_EQ(readCards(2).size(), 2u);
+    // The end of the input ends the cards.
+    m_simulator.closeWriteChannel();
+    EXPECT_FALSE(m_spy.wait(500));
+    EXPECT_EQ(m_cards.size(), 2u);
+    finish();
+}
+
 TEST_F(EmitSimLink, CaptureFramesArriveAsRecorded)
 {
     start({QStringLiteral("--capture"),
