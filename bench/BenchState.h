@@ -32,13 +32,7 @@ inline const eventgen::RandomEvent& event()
 inline std::unique_ptr<ProgramState> loadedState(int runners)
 {
     auto state = std::make_unique<ProgramState>();
-    for (const auto& classData : event().classes)
-        state->Classes.Add(classData->ClassName, classData);
-    for (int i = 0; i < runners; ++i) {
-        auto runner = std::make_shared<clsRunnerData>();
-        runner->SetTagData(event().cards[size_t(i)], state->NameIndex);
-        state->Runners.append(runner);
-    }
+    eventgen::addToState(*state, event(), size_t(runners));
     return state;
 }
 

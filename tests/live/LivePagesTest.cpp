@@ -116,10 +116,11 @@ TEST(LivePages, ClassPageReadsWithoutScript)
     EXPECT_EQ(html.count(QStringLiteral("<details id=\"card-")), 3);
     EXPECT_TRUE(html.contains(QStringLiteral("<span class=\"name\">走者 2</span>")));
     // Leg, its rank, the loss and the elapsed time; a missed leg as dashes.
-    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td class=\"n\">1</td><td class=\"n\">31</td>"
-                                             "<td class=\"n best\">4:12</td><td class=\"n\">1</td>"
-                                             "<td class=\"n\">+0:00</td><td class=\"n best\">4:12</td>"
-                                             "</tr>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<tr><td class=\"n\">1</td><td class=\"n\">31</td>"
+                                     "<td class=\"n best\">4:12</td><td class=\"n\">1</td>"
+                                     "<td class=\"n\">+0:00</td><td class=\"n best\">4:12</td>"
+                                     "</tr>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<tr><td class=\"n\">F</td><td class=\"n\">100</td>"
                                              "<td class=\"n\">-----</td><td class=\"n\"></td>"
                                              "<td class=\"n\"></td><td class=\"n\">1:02:05</td>"

@@ -44,13 +44,7 @@ TEST(LiveClass, SplitsAreTheSlipsCourseRows)
         spec.oddities = true;
         const auto event = eventgen::generateRandomEvent(spec);
         ProgramState state;
-        for (const auto& classData : event.classes)
-            state.Classes.Add(classData->ClassName, classData);
-        for (const auto& card : event.cards) {
-            auto runner = std::make_shared<clsRunnerData>();
-            runner->SetTagData(card, state.NameIndex);
-            state.Runners.append(runner);
-        }
+        eventgen::addToState(state, event);
         RebuildResults(state);
 
         int compared = 0;
@@ -80,7 +74,8 @@ TEST(LiveClass, SplitsAreTheSlipsCourseRows)
                         text(split.legTime),
                         text(split.elapsed),
                         split.legRank > 0 ? QString::number(split.legRank) : QString(),
-                        split.loss == LiveSplit::NoTime ? QString() : u'+' + formatSplit(split.loss),
+                        split.loss == LiveSplit::NoTime ? QString()
+                                                        : u'+' + formatSplit(split.loss),
                         split.fastestLeg,
                         split.bestElapsed};
                     EXPECT_EQ(shown, expected) << "seed " << seed << " card "

@@ -57,13 +57,7 @@ TEST_P(FilingEquivalence, FastChoiceMatchesThePlainOne)
     const auto event = eventgen::generateRandomEvent(spec);
 
     ProgramState state;
-    for (const auto& classData : event.classes)
-        state.Classes.Add(classData->ClassName, classData);
-    for (const auto& card : event.cards) {
-        auto runner = std::make_shared<clsRunnerData>();
-        runner->SetTagData(card, state.NameIndex);
-        state.Runners.append(runner);
-    }
+    eventgen::addToState(state, event);
     RebuildResults(state);
 
     int clean = 0, failed = 0;

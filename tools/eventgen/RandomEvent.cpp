@@ -1,9 +1,11 @@
 #include "RandomEvent.h"
 
+#include "model/clsRunnerData.h"
 #include "reader/EmitFrame.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <random>
 
 namespace vantrell::eventgen {
@@ -147,6 +149,18 @@ RandomEvent generateRandomEvent(const RandomEventSpec& spec)
                                       : cardFromFrame(number, punches, dice, spec.oddities));
     }
     return event;
+}
+
+void addToState(ProgramState& state, const RandomEvent& event, size_t cards)
+{
+    for (const auto& classData : event.classes)
+        state.Classes.Add(classData->ClassName, classData);
+    cards = std::min(cards, event.cards.size());
+    for (size_t i = 0; i < cards; ++i) {
+        auto runner = std::make_shared<clsRunnerData>();
+        runner->SetTagData(event.cards[i], state.NameIndex);
+        state.Runners.append(runner);
+    }
 }
 
 } // namespace vantrell::eventgen

@@ -2,6 +2,9 @@
 
 #include "model/clsClassData.h"
 #include "model/clsEcardTagData.h"
+#include "model/ProgramState.h"
+
+#include <limits>
 
 #include <memory>
 #include <vector>
@@ -32,5 +35,10 @@ struct RandomEvent
 // and swapped controls, repeated punches, extra codes, punches at time 0 and
 // runners who gave up. Reproducible from the seed.
 RandomEvent generateRandomEvent(const RandomEventSpec& spec);
+
+// The event as a loaded folder holds it: its classes, then its first `cards`
+// cards as runners in reading order, not filed yet.
+void addToState(ProgramState& state, const RandomEvent& event,
+                size_t cards = std::numeric_limits<size_t>::max());
 
 } // namespace vantrell::eventgen

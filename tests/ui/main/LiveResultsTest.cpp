@@ -28,17 +28,7 @@ using namespace vantrell;
 
 namespace {
 
-const QString CardA = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, "
-                                     "00:05:10, 45, 00:12:40, 100, 00:40:02");
-
-template <typename Done> bool waitUntil(Done done, int ms = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QTest::qWait(20);
-    return done();
-}
+const QString& CardA = test::SampleCardLine;
 
 quint16 freePort()
 {
@@ -53,9 +43,7 @@ protected:
     void openEvent(const LiveSettings& settings)
     {
         ASSERT_TRUE(settings.save());
-        m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\n");
-        m_data.write(QStringLiteral("Database.csv"),
-                     encodeAnsi(u"EMIT,氏名,所属\r\n123456,山田 太郎,OLC\r\n"));
+        writeSampleEvent();
         makeWindow();
         m_window->show();
         m_window->SelectFolder(m_data.path());
@@ -92,13 +80,14 @@ TEST_F(LiveResultsTest, ServerFollowsEachCardReadAtTheWindow)
     EXPECT_FALSE(bar()->isVisible());
 
     const QString api = address + QStringLiteral("api/class/Long");
-    ASSERT_TRUE(waitUntil([&] { return getJson(api).contains(u"runners"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return getJson(api).contains(u"runners"); }, 3000));
     EXPECT_TRUE(getJson(api)[u"runners"].toArray().isEmpty());
 
     QElapsedTimer clock;
     clock.start();
     deliver(CardA);
-    ASSERT_TRUE(waitUntil([&] { return !getJson(api)[u"runners"].toArray().isEmpty(); }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !getJson(api)[u"runners"].toArray().isEmpty(); }, 2000));
     EXPECT_LT(clock.elapsed(), 2000);
     const QJsonObject runner = getJson(api)[u"runners"].toArray()[0].toObject();
     EXPECT_EQ(runner[u"name"].toString(), u"山田 太郎");
@@ -135,12 +124,12 @@ TEST_F(LiveResultsTest, ResultFilesArePublishedWholeAndAFailureIsRetried)
     openEvent(settings);
     deliver(CardA);
 
-    ASSERT_TRUE(waitUntil([&] { return bar()->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar()->isVisible(); }, 3000));
     EXPECT_TRUE(bar()->text().contains(QDir::toNativeSeparators(folder)));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(waitUntil([&] { return !bar()->isVisible(); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar()->isVisible(); }, 3000))
         << bar()->text().toStdString();
     QDir written(folder);
     EXPECT_EQ(written.entryList(QDir::Files, QDir::Name),

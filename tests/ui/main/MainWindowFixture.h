@@ -4,6 +4,7 @@
 #include "reader/ctlEcard250Reader.h"
 #include "reader/SerialPortNames.h"
 #include "storage/Registry.h"
+#include "storage/TextFile.h"
 #include "support/CountingBeeper.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TempFolder.h"
@@ -18,6 +19,12 @@
 #include <gtest/gtest.h>
 
 namespace vantrell::test {
+
+// The card of runner 山田 太郎 (123456) over the course of class "Long" of
+// writeSampleEvent().
+inline const QString SampleCardLine =
+    QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, 00:05:10, 45, "
+                   "00:12:40, 100, 00:40:02");
 
 // The real main window with a scripted folder dialog, a counting beeper and
 // a temporary program folder.
@@ -75,6 +82,14 @@ protected:
     void selectClass(const QString& name) const
     {
         classes()->setCurrentIndex(classes()->findText(name));
+    }
+
+    // One class, "Long", and one runner in the name list.
+    void writeSampleEvent()
+    {
+        m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\n");
+        m_data.write(QStringLiteral("Database.csv"),
+                     encodeAnsi(u"EMIT,氏名,所属\r\n123456,山田 太郎,OLC\r\n"));
     }
 
     // A card as the reader delivers it.

@@ -19,8 +19,7 @@ using namespace vantrell;
 
 namespace {
 
-const QString CardA = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, "
-                                     "00:05:10, 45, 00:12:40, 100, 00:40:02");
+const QString& CardA = test::SampleCardLine;
 
 template <typename Done> bool waitUntil(Done done, int ms = 10000)
 {
@@ -38,9 +37,7 @@ protected:
     void openEvent(PrintSettings settings)
     {
         ASSERT_TRUE(settings.save());
-        m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\n");
-        m_data.write(QStringLiteral("Database.csv"),
-                     encodeAnsi(u"EMIT,氏名,所属\r\n123456,山田 太郎,OLC\r\n"));
+        writeSampleEvent();
         makeWindow();
         m_window->show();
         m_window->SelectFolder(m_data.path());
