@@ -278,6 +278,29 @@
     </message>
 </context>
 <context>
+    <name>vantrell::StationSharing</name>
+    <message>
+        <source>複数ステーションの設定(&amp;S)...</source>
+        <translation>&amp;Stations...</translation>
+    </message>
+    <message>
+        <source>共有: 接続中...</source>
+        <translation>Shared: connecting...</translation>
+    </message>
+    <message>
+        <source>共有: %1 に接続</source>
+        <translation>Shared: linked to %1</translation>
+    </message>
+    <message>
+        <source>共有: 未接続（再試行します）</source>
+        <translation>Shared: not linked (trying again)</translation>
+    </message>
+    <message>
+        <source>  送信待ち %1 枚</source>
+        <translation>  %1 card(s) to send</translation>
+    </message>
+</context>
+<context>
     <name>vantrell::ctlEcard250Reader</name>
     <message>
         <source>切断</source>
@@ -688,6 +711,10 @@ If you quit now, these cards are lost.</translation>
         <source>印刷(&amp;P)</source>
         <translation>&amp;Print</translation>
     </message>
+    <message>
+        <source>%1 から届いたカードを読めません: %2</source>
+        <translation>A card from %1 cannot be read: %2</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::frmPrintSettings</name>
@@ -781,6 +808,73 @@ If you quit now, these cards are lost.</translation>
     <message>
         <source>選択</source>
         <translation>Choose</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmSharedSettings</name>
+    <message>
+        <source>複数ステーションの設定</source>
+        <translation>Stations</translation>
+    </message>
+    <message>
+        <source>他のステーションとカードを共有する</source>
+        <translation>Share cards with the other stations</translation>
+    </message>
+    <message>
+        <source>（ログイン名）</source>
+        <translation>(login name)</translation>
+    </message>
+    <message>
+        <source>接続テスト</source>
+        <translation>Test connection</translation>
+    </message>
+    <message>
+        <source>サーバー</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>ポート</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>データベース</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>ユーザー</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>大会名</source>
+        <translation>Event name</translation>
+    </message>
+    <message>
+        <source>このステーションの名前</source>
+        <translation>This station's name</translation>
+    </message>
+    <message>
+        <source>パスワードは ~/.pgpass か環境変数 PGPASSWORD に置きます。</source>
+        <translation>The password goes in ~/.pgpass or the PGPASSWORD environment variable.</translation>
+    </message>
+    <message>
+        <source>接続しています...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>接続できました</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>接続できません: %1</source>
+        <translation>Cannot connect: %1</translation>
+    </message>
+    <message>
+        <source>サーバーと大会名を入力してください</source>
+        <translation>Enter the server and the event name</translation>
+    </message>
+    <message>
+        <source>設定を保存できません</source>
+        <translation>The settings cannot be saved</translation>
     </message>
 </context>
 </TS>

@@ -16,19 +16,23 @@
 
 namespace vantrell::test {
 
-class ProgramFixture : public ::testing::Test
+// One station: a data folder with one class, its settings, the program and
+// a simulated reading unit.
+class ProgramRun
 {
-protected:
-    void SetUp() override
+public:
+    // `settings` go on after the program's own ([1.0] and [Ports]).
+    explicit ProgramRun(const QString& settings = {})
     {
         m_root.write(QStringLiteral("data/Class.txt"), "Open,0,31,100\r\n");
-        m_root.write(QStringLiteral("config/Brenwick/Vantrell.conf"),
-                     QStringLiteral("[1.0]\nLatestDataFolder=%1\nComPort=1\n\n[Ports]\nCOM1=%2\n")
-                         .arg(m_root.file(QStringLiteral("data/")), unit())
-                         .toUtf8());
+        m_root.write(
+            QStringLiteral("config/Brenwick/Vantrell.conf"),
+            QStringLiteral("[1.0]\nLatestDataFolder=%1\nComPort=1\n\n[Ports]\nCOM1=%2\n\n%3")
+                .arg(m_root.file(QStringLiteral("data/")), unit(), settings)
+                .toUtf8());
     }
 
-    void TearDown() override
+    ~ProgramRun()
     {
         for (QProcess* process : {&m_program, &m_simulator}) {
             process->kill();
@@ -118,5 +122,8 @@ protected:
     QProcess m_program;
     QProcess m_simulator;
 };
+
+class ProgramFixture : public ::testing::Test, public ProgramRun
+{};
 
 } // namespace vantrell::test

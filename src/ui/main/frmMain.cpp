@@ -20,6 +20,7 @@
 #include "ui/main/LiveResults.h"
 #include "ui/main/ResultTableModel.h"
 #include "ui/main/SlipPrinting.h"
+#include "ui/main/StationSharing.h"
 #include "ui/windows/frmClass.h"
 #include "ui/windows/frmDatabase.h"
 #include "ui/windows/frmEcardInfo.h"
@@ -77,6 +78,8 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
 
     m_slipPrinting = new SlipPrinting(m_state, std::move(m_services.slipPrinter), this);
     m_liveResults = new LiveResults(m_state, m_services.servePort, this);
+    m_sharing = new StationSharing(
+        m_state, [this](const QList<SharedCard>& cards) { fileSharedCards(cards); }, this);
     buildMenus();
     buildPanel();
     m_retryTimer = new QTimer(this);
@@ -110,6 +113,7 @@ void frmMain::buildMenus()
     print->setObjectName(QStringLiteral("mnuPrint"));
     m_slipPrinting->addCommands(print, m_mnuConfig, [this] { return selectedRunner(); });
     m_liveResults->addCommands(m_mnuConfig);
+    m_sharing->addCommands(m_mnuConfig);
     buildLanguageMenu();
 }
 
@@ -246,6 +250,7 @@ void frmMain::buildPanel()
 
     m_lblDataFolder = new QLabel(this);
     m_lblDataFolder->setObjectName(QStringLiteral("lblDataFolder"));
+    statusBar()->addPermanentWidget(m_sharing->statusLabel());
     statusBar()->addPermanentWidget(m_lblDataFolder);
     showDataFolder();
 }
@@ -307,6 +312,7 @@ void frmMain::SelectFolder(const QString& path)
     showDataFolder();
     showLoadReport(report);
     m_liveResults->resultsChanged();
+    m_sharing->folderLoaded();
 }
 
 bool frmMain::folderIsThere(const QString& folder)
@@ -473,6 +479,7 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
         RefreshView();
         m_slipPrinting->cardFiled(runner);
         m_liveResults->cardFiled(runner);
+        m_sharing->cardLogged(*card);
     }
 
     showLastCard();
@@ -540,6 +547,34 @@ void frmMain::fileHeldCards()
     }
     m_heldCards.clear();
     showUnsavedCards();
+}
+
+void frmMain::fileSharedCards(const QList<SharedCard>& cards)
+{
+    if (!m_state.CardLog)
+        return; // the link only runs with a folder in use
+    bool filed = false;
+    for (const SharedCard& shared : cards) {
+        auto card = std::make_shared<clsEcardTagData>();
+        card->SetRuvuziFormat(shared.line);
+        if (!card->IsValid()) {
+            m_lstLoadWarnings->addItem(
+                tr("%1 から届いたカードを読めません: %2").arg(shared.station, shared.line));
+            m_lstLoadWarnings->show();
+            continue;
+        }
+        auto runner = std::make_shared<clsRunnerData>();
+        runner->SetTagData(card, m_state.NameIndex);
+        // A card read here too is already in the log and counts once.
+        if (fileCard(runner)) {
+            m_liveResults->cardFiled(runner);
+            filed = true;
+        }
+    }
+    if (filed) {
+        RefreshView();
+        m_lblTags->setText(QString::number(m_state.Runners.size()));
+    }
 }
 
 void frmMain::editClasses()

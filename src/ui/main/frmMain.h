@@ -3,6 +3,7 @@
 #include "lap/LapComponent.h"
 #include "model/ProgramState.h"
 #include "print/SlipQueue.h"
+#include "share/SharedCard.h"
 #include "storage/CardLogWriter.h"
 #include "storage/FileDialog.h"
 #include "storage/LoadReport.h"
@@ -22,6 +23,7 @@ class QTimer;
 namespace vantrell {
 
 class LiveResults;
+class StationSharing;
 class ResultTableModel;
 class SlipPrinting;
 class ctlEcard250Reader;
@@ -67,6 +69,7 @@ public:
     const std::shared_ptr<clsRunnerData>& LastRunner() const { return m_lastRunner; }
     SlipPrinting& slipPrinting() const { return *m_slipPrinting; }
     LiveResults& liveResults() const { return *m_liveResults; }
+    StationSharing& stationSharing() const { return *m_sharing; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +88,8 @@ private:
     // Logs and files a new card; false for a repeat.
     bool fileCard(const std::shared_ptr<clsRunnerData>& runner);
     void fileHeldCards();
+    // Cards other stations read, as the shared server hands them over.
+    void fileSharedCards(const QList<SharedCard>& cards);
     // After a load: the last card's runner as filed in this folder, if it is there.
     void resolveLastRunner();
     void showLastCard();
@@ -140,6 +145,7 @@ private:
     QTimer* m_retryTimer = nullptr;
     SlipPrinting* m_slipPrinting = nullptr;
     LiveResults* m_liveResults = nullptr;
+    StationSharing* m_sharing = nullptr;
 };
 
 } // namespace vantrell
