@@ -44,6 +44,16 @@ CardExchangeWorker::CardExchangeWorker()
     m_retry.setSingleShot(true);
     m_retry.setInterval(RetryMs);
     connect(&m_retry, &QTimer::timeout, this, &CardExchangeWorker::connectToServer);
+    for (QTimer* soon : {&m_sendSoon, &m_fetchSoon})
+        soon->setSingleShot(true);
+    connect(&m_sendSoon, &QTimer::timeout, this, [this] {
+        if (m_link == CardExchange::Link::Linked && send())
+            report();
+    });
+    connect(&m_fetchSoon, &QTimer::timeout, this, [this] {
+        if (m_link == CardExchange::Link::Linked && fetchNew())
+            report();
+    });
     m_health.setInterval(HealthMs);
     connect(&m_health, &QTimer::timeout, this, [this] {
         if (!QSqlQuery(QStringLiteral("SELECT 1"), QSqlDatabase::database(m_connection, false))
@@ -89,7 +99,7 @@ void CardExchangeWorker::offer(const QList<SharedCard>& cards)
             m_outbox.push_back(card);
     }
     if (m_link == CardExchange::Link::Linked)
-        send();
+        m_sendSoon.start(0);
     report();
 }
 
@@ -114,8 +124,8 @@ void CardExchangeWorker::connectToServer()
                 &QSqlDriver::notification),
             this, [this](const QString&, QSqlDriver::NotificationSource, const QVariant& payload) {
                 // Other events share the server and the channel.
-                if (payload.toString() == m_settings.eventName && fetchNew())
-                    report();
+                if (payload.toString() == m_settings.eventName)
+                    m_fetchSoon.start(0);
             });
     if (!driver->subscribeToNotification(Channel)) {
         lost(errorText(driver->lastError()));

@@ -50,6 +50,9 @@ private:
     // Children, so that they move to the worker's thread with it.
     QTimer m_retry{this};
     QTimer m_health{this};
+    // Cards offered and announcements heard in one go are handled together.
+    QTimer m_sendSoon{this};
+    QTimer m_fetchSoon{this};
 };
 
 // A connection to the settings' server under the given name, not open yet.

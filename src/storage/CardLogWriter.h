@@ -17,6 +17,7 @@ public:
     // Writes the line after everything still pending. False while anything
     // is left unwritten.
     bool append(const QString& path, const QString& line);
+    bool append(const QString& path, const QStringList& lines);
     // Writes what is pending, in reading order. False while anything is left.
     bool retry();
 

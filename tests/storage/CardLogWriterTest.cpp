@@ -5,6 +5,8 @@
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -66,6 +68,33 @@ TEST(CardLogWriter, ShortWriteLeavesOnlyWholeLinesOrNoFile)
         EXPECT_EQ(QString::fromLatin1(folder.read(QStringLiteral("Ecard.txt"))),
                   QString::fromLatin1(c.after))
             << c.limit;
+    }
+}
+
+// Cards from the other stations come in batches: one write, whole or kept.
+TEST(CardLogWriter, BatchIsWrittenWholeOrKeptWhole)
+{
+    const QByteArray line = Line.toLatin1() + "\r\n";
+    for (const auto& [limit, written] : {std::pair{rlim_t(line.size() * 3 - 5), false},
+                                         std::pair{rlim_t(line.size() * 3), true}}) {
+        test::TempFolder folder;
+        const QString path = folder.file(QStringLiteral("Ecard.txt"));
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &size);
+            CardLogWriter writer;
+            const bool ok = writer.append(path, QStringList{Line, Line, Line});
+            _exit(ok ? 0 : writer.pendingCount() == 3 ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), written ? 0 : 1) << "limit " << limit;
+        QFile file(path);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
+                  written ? line + line + line : QByteArray());
     }
 }
 

@@ -83,8 +83,13 @@ TEST_F(LiveLoadTest, TwoHundredClientsWhileFiveHundredCardsArrive)
 {
     const quint16 port = freePort();
     m_arguments = {QStringLiteral("--serve"), QString::number(port)};
+    // Under AddressSanitizer freed memory waits in a quarantine (256 MB by
+    // default); a small one keeps the bound below about the program's own.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
     m_environment = {
-        {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vantrell.cards.debug=true")}};
+        {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vantrell.cards.debug=true")},
+        {QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) +
+                                             QStringLiteral("quarantine_size_mb=8")}};
     startUnit(m_simulator,
               {QStringLiteral("--random"), QString::number(Cards), QStringLiteral("--seed"),
                QStringLiteral("21"), QStringLiteral("--step"), QStringLiteral("--gap"),

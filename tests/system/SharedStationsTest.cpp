@@ -3,7 +3,11 @@
 // with every card, each once.
 #include "system/ProgramFixture.h"
 
+#include <QElapsedTimer>
 #include <QUuid>
+
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -67,6 +71,34 @@ protected:
         return {cards.begin(), cards.end()};
     }
 
+    // The tests' server: "kill" stops it at once, as a crash would.
+    static void server(const char* command)
+    {
+        QStringList arguments{QStringLiteral(VANTRELL_PG_SERVER), QString::fromLatin1(command),
+                              QStringLiteral(VANTRELL_PG_DIR)};
+        if (qstrcmp(command, "start") == 0)
+            arguments.append(QString::number(VANTRELL_PG_PORT));
+        QProcess process;
+        process.start(QStringLiteral("sh"), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+
+    static void place(ProgramRun& run, int cards)
+    {
+        run.m_simulator.write(QByteArray(cards, '\n'));
+    }
+
+    static void expectSameCardsEachOnce(const std::vector<ProgramRun*>& runs, int cards)
+    {
+        for (ProgramRun* run : runs) {
+            const QStringList logged = run->loggedCards();
+            EXPECT_EQ(logged.size(), cards) << "each card once";
+            EXPECT_EQ(QSet<QString>(logged.begin(), logged.end()).size(), cards);
+            EXPECT_EQ(cardSet(*run), cardSet(*runs.front()));
+        }
+    }
+
     QString m_event;
 };
 
@@ -92,6 +124,103 @@ TEST_F(SharedStationsTest, TwoStationsEndWithTheSameCardsEachOnce)
         EXPECT_EQ(QSet<QString>(cards.begin(), cards.end()).size(), 41);
     }
     EXPECT_EQ(cardSet(*a), cardSet(*b));
+}
+
+TEST_F(SharedStationsTest, NothingLostOrDoubledWhenTheServerOrAStationCrashes)
+{
+    const auto a = station("A");
+    const auto b = station("B");
+    const auto c = station("C");
+    const std::vector<ProgramRun*> all{a.get(), b.get(), c.get()};
+    feed(*a, cardLines(1, 60) + cardLines(999, 999));
+    feed(*b, cardLines(101, 160) + cardLines(999, 999));
+    feed(*c, cardLines(201, 260) + cardLines(999, 999));
+    for (ProgramRun* run : all)
+        run->startProgram();
+    QTest::qWait(1000);
+
+    for (ProgramRun* run : all)
+        place(*run, 20);
+    ASSERT_TRUE(converged(all, 60, 20000));
+
+    // The server dies in the middle of a burst; every station goes on alone.
+    for (ProgramRun* run : all)
+        place(*run, 10);
+    server("kill");
+    for (ProgramRun* run : all)
+        place(*run, 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->loggedCards().size() >= 40; }, 10000));
+    server("start");
+    ASSERT_TRUE(converged(all, 120, 30000))
+        << a->loggedCards().size() << " / " << b->loggedCards().size() << " / "
+        << c->loggedCards().size();
+
+    // Station B is killed while the others' cards arrive, and restarted.
+    place(*a, 20);
+    place(*c, 20);
+    b->m_program.kill();
+    b->m_program.waitForFinished(5000);
+    QTest::qWait(500);
+    b->startProgram();
+    QTest::qWait(1500);
+    place(*b, 21);
+    place(*a, 1);
+    place(*c, 1);
+    ASSERT_TRUE(converged(all, 181, 30000))
+        << a->loggedCards().size() << " / " << b->loggedCards().size() << " / "
+        << c->loggedCards().size();
+    QTest::qWait(500);
+    expectSameCardsEachOnce(all, 181);
+}
+
+TEST_F(SharedStationsTest, ThreeStationsOfAThousandCardsEach)
+{
+    constexpr int Cards = 1000;
+    std::vector<std::unique_ptr<ProgramRun>> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(station(i == 0 ? "A" : i == 1 ? "B" : "C"));
+        runs.back()->m_environment = {
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vantrell.cards.debug=true")}};
+        feed(*runs.back(), cardLines(i * 10000 + 1, i * 10000 + Cards));
+        runs.back()->startProgram();
+    }
+    std::vector<ProgramRun*> all;
+    for (const auto& run : runs)
+        all.push_back(run.get());
+    QTest::qWait(1500);
+    for (ProgramRun* run : all)
+        place(*run, Cards);
+
+    // Each station's own cards first; then every folder within 2 s.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (!all[i]->loggedCards().contains(QString::number(int(i) * 10000 + Cards)))
+                    return false;
+            }
+            return true;
+        },
+        120000));
+    QElapsedTimer sinceLastCard;
+    sinceLastCard.start();
+    ASSERT_TRUE(converged(all, 3 * Cards, 30000));
+    const qint64 convergedMs = sinceLastCard.elapsed();
+    std::cout << "all folders whole " << convergedMs << " ms after the last card was read\n";
+    EXPECT_LT(convergedMs, 2000);
+    QTest::qWait(500);
+    expectSameCardsEachOnce(all, 3 * Cards);
+
+    static const QRegularExpression handled(QStringLiteral("handled in (\\d+) us"));
+    for (ProgramRun* run : all) {
+        std::vector<qint64> micros;
+        for (const auto& match :
+             handled.globalMatch(QString::fromUtf8(run->m_program.readAllStandardError())))
+            micros.push_back(match.captured(1).toLongLong());
+        ASSERT_EQ(micros.size(), size_t(Cards)) << "only its own cards are read at a station";
+        std::nth_element(micros.begin(), micros.begin() + Cards / 2, micros.end());
+        std::cout << "median card handling " << micros[Cards / 2] << " us\n";
+        EXPECT_LT(micros[Cards / 2], 5000);
+    }
 }
 
 } // namespace

@@ -553,7 +553,7 @@ void frmMain::fileSharedCards(const QList<SharedCard>& cards)
 {
     if (!m_state.CardLog)
         return; // the link only runs with a folder in use
-    bool filed = false;
+    QStringList lines;
     for (const SharedCard& shared : cards) {
         auto card = std::make_shared<clsEcardTagData>();
         card->SetRuvuziFormat(shared.line);
@@ -563,18 +563,22 @@ void frmMain::fileSharedCards(const QList<SharedCard>& cards)
             m_lstLoadWarnings->show();
             continue;
         }
+        // A card read here too is already in the log and counts once.
+        if (!m_state.CardLog->Add(card->IdentityKey(), card))
+            continue;
         auto runner = std::make_shared<clsRunnerData>();
         runner->SetTagData(card, m_state.NameIndex);
-        // A card read here too is already in the log and counts once.
-        if (fileCard(runner)) {
-            m_liveResults->cardFiled(runner);
-            filed = true;
-        }
+        AddRunner(m_state, runner);
+        m_liveResults->cardFiled(runner);
+        lines.append(card->RuvuziFormat() + u';');
     }
-    if (filed) {
-        RefreshView();
-        m_lblTags->setText(QString::number(m_state.Runners.size()));
-    }
+    if (lines.isEmpty())
+        return;
+    // A batch from the server goes to the log in one write.
+    m_cardLog.append(m_state.DataFolder + CardLogFileName, lines);
+    showUnsavedCards();
+    RefreshView();
+    m_lblTags->setText(QString::number(m_state.Runners.size()));
 }
 
 void frmMain::editClasses()
