@@ -78,15 +78,6 @@ QList<LiveSplit> splitsOf(const clsPenaChecker& check, const clsClassData& class
 
 } // namespace
 
-const LiveClass* LiveSnapshot::findClass(const QString& name) const
-{
-    for (const auto& liveClass : classes) {
-        if (liveClass->name == name)
-            return liveClass.get();
-    }
-    return nullptr;
-}
-
 std::shared_ptr<const LiveClass> buildLiveClass(const clsClassData& classData)
 {
     auto liveClass = std::make_shared<LiveClass>();

@@ -65,8 +65,6 @@ struct LiveSnapshot
     quint64 serial = 0;
     QList<std::shared_ptr<const LiveClass>> classes;
     QList<LiveReadout> latest; // newest first
-
-    const LiveClass* findClass(const QString& name) const;
 };
 
 // The ranking of a class with every runner's splits; leg ranks and best legs

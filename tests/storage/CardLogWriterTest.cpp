@@ -21,9 +21,9 @@ namespace {
 const QString Line = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, "
                                     "00:05:10, 45, 00:12:40, 100, 00:40:02;");
 
-// Appends the line in a child process whose files may hold `limit` bytes;
-// true when the writer reported success.
-bool appendWithFileSizeLimit(const QString& path, rlim_t limit)
+// Appends the lines in a child process whose files may hold `limit` bytes:
+// 0 when the writer reported success, 1 when it keeps every line pending.
+int appendWithFileSizeLimit(const QString& path, const QStringList& lines, rlim_t limit)
 {
     const pid_t child = fork();
     if (child == 0) {
@@ -31,13 +31,15 @@ bool appendWithFileSizeLimit(const QString& path, rlim_t limit)
         const rlimit size{limit, limit};
         setrlimit(RLIMIT_FSIZE, &size);
         CardLogWriter writer;
-        const bool written = writer.append(path, Line);
-        _exit(written && writer.pendingCount() == 0 ? 0 : 1);
+        const bool written = writer.append(path, lines);
+        _exit(written && writer.pendingCount() == 0   ? 0
+              : writer.pendingCount() == lines.size() ? 1
+                                                      : 2);
     }
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(CardLogWriter, ShortWriteLeavesOnlyWholeLinesOrNoFile)
@@ -63,7 +65,7 @@ TEST(CardLogWriter, ShortWriteLeavesOnlyWholeLinesOrNoFile)
         if (!c.before.isEmpty())
             folder.write(QStringLiteral("Ecard.txt"), c.before);
         const QString path = folder.file(QStringLiteral("Ecard.txt"));
-        EXPECT_EQ(appendWithFileSizeLimit(path, c.limit), c.written) << c.limit;
+        EXPECT_EQ(appendWithFileSizeLimit(path, {Line}, c.limit) == 0, c.written) << c.limit;
         EXPECT_EQ(QFile::exists(path), !c.after.isEmpty()) << c.limit;
         EXPECT_EQ(QString::fromLatin1(folder.read(QStringLiteral("Ecard.txt"))),
                   QString::fromLatin1(c.after))
@@ -79,19 +81,8 @@ TEST(CardLogWriter, BatchIsWrittenWholeOrKeptWhole)
                                          std::pair{rlim_t(line.size() * 3), true}}) {
         test::TempFolder folder;
         const QString path = folder.file(QStringLiteral("Ecard.txt"));
-        const pid_t child = fork();
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit size{limit, limit};
-            setrlimit(RLIMIT_FSIZE, &size);
-            CardLogWriter writer;
-            const bool ok = writer.append(path, QStringList{Line, Line, Line});
-            _exit(ok ? 0 : writer.pendingCount() == 3 ? 1 : 2);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), written ? 0 : 1) << "limit " << limit;
+        EXPECT_EQ(appendWithFileSizeLimit(path, {Line, Line, Line}, limit), written ? 0 : 1)
+            << "limit " << limit;
         QFile file(path);
         EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
                   written ? line + line + line : QByteArray());

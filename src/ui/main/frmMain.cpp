@@ -528,14 +528,28 @@ void frmMain::resolveLastRunner()
 
 bool frmMain::fileCard(const std::shared_ptr<clsRunnerData>& runner)
 {
-    const auto& card = runner->TagData();
-    const QString line = card->RuvuziFormat();
-    if (!card->IsValid() || !m_state.CardLog->Add(card->IdentityKey(), card))
-        return false; // read before with the same punches
-    m_cardLog.append(m_state.DataFolder + CardLogFileName, line + u';');
+    return !fileCards({runner}).empty();
+}
+
+std::vector<std::shared_ptr<clsRunnerData>>
+frmMain::fileCards(const std::vector<std::shared_ptr<clsRunnerData>>& runners)
+{
+    QStringList lines;
+    std::vector<std::shared_ptr<clsRunnerData>> filed;
+    for (const auto& runner : runners) {
+        const auto& card = runner->TagData();
+        if (!card->IsValid() || !m_state.CardLog->Add(card->IdentityKey(), card))
+            continue; // read before with the same punches
+        lines.append(card->RuvuziFormat() + u';');
+        filed.push_back(runner);
+    }
+    if (filed.empty())
+        return filed;
+    m_cardLog.append(m_state.DataFolder + CardLogFileName, lines);
     showUnsavedCards();
-    AddRunner(m_state, runner);
-    return true;
+    for (const auto& runner : filed)
+        AddRunner(m_state, runner);
+    return filed;
 }
 
 void frmMain::fileHeldCards()
@@ -553,7 +567,7 @@ void frmMain::fileSharedCards(const QList<SharedCard>& cards)
 {
     if (!m_state.CardLog)
         return; // the link only runs with a folder in use
-    QStringList lines;
+    std::vector<std::shared_ptr<clsRunnerData>> runners;
     for (const SharedCard& shared : cards) {
         auto card = std::make_shared<clsEcardTagData>();
         card->SetRuvuziFormat(shared.line);
@@ -563,20 +577,17 @@ void frmMain::fileSharedCards(const QList<SharedCard>& cards)
             m_lstLoadWarnings->show();
             continue;
         }
-        // A card read here too is already in the log and counts once.
-        if (!m_state.CardLog->Add(card->IdentityKey(), card))
-            continue;
         auto runner = std::make_shared<clsRunnerData>();
         runner->SetTagData(card, m_state.NameIndex);
-        AddRunner(m_state, runner);
-        m_liveResults->cardFiled(runner);
-        lines.append(card->RuvuziFormat() + u';');
+        runners.push_back(std::move(runner));
     }
-    if (lines.isEmpty())
+    // A card read here too is already in the log and counts once; the
+    // others go to the log in one write.
+    const auto filed = fileCards(runners);
+    if (filed.empty())
         return;
-    // A batch from the server goes to the log in one write.
-    m_cardLog.append(m_state.DataFolder + CardLogFileName, lines);
-    showUnsavedCards();
+    for (const auto& runner : filed)
+        m_liveResults->cardFiled(runner);
     RefreshView();
     m_lblTags->setText(QString::number(m_state.Runners.size()));
 }

@@ -87,6 +87,9 @@ private:
     void onReadTag(std::shared_ptr<clsEcardTagData> card);
     // Logs and files a new card; false for a repeat.
     bool fileCard(const std::shared_ptr<clsRunnerData>& runner);
+    // The same for several cards, their lines in one write; the ones filed.
+    std::vector<std::shared_ptr<clsRunnerData>>
+    fileCards(const std::vector<std::shared_ptr<clsRunnerData>>& runners);
     void fileHeldCards();
     // Cards other stations read, as the shared server hands them over.
     void fileSharedCards(const QList<SharedCard>& cards);
