@@ -12,10 +12,14 @@ namespace vantrell {
 CardExchange::CardExchange(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<QList<SharedCard>>();
+    qRegisterMetaType<QList<SharedName>>();
+    qRegisterMetaType<SharedClasses>();
     m_thread.setObjectName(QStringLiteral("card exchange"));
     m_worker = new CardExchangeWorker;
     m_worker->moveToThread(&m_thread);
     connect(m_worker, &CardExchangeWorker::received, this, &CardExchange::received);
+    connect(m_worker, &CardExchangeWorker::namesReceived, this, &CardExchange::namesReceived);
+    connect(m_worker, &CardExchangeWorker::classesReceived, this, &CardExchange::classesReceived);
     connect(m_worker, &CardExchangeWorker::stateChanged, this,
             [this](Link link, const QString& problem, qsizetype waiting) {
                 m_link = link;
@@ -35,9 +39,10 @@ CardExchange::~CardExchange()
     m_thread.wait();
 }
 
-void CardExchange::start(const SharedSettings& settings)
+void CardExchange::start(const SharedSettings& settings, const StationHoldings& holdings)
 {
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, settings] { worker->start(settings); });
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, settings, holdings] { worker->start(settings, holdings); });
 }
 
 void CardExchange::stop()
@@ -48,6 +53,17 @@ void CardExchange::stop()
 void CardExchange::offer(const QList<SharedCard>& cards)
 {
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, cards] { worker->offer(cards); });
+}
+
+void CardExchange::offerName(const SharedName& name)
+{
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, name] { worker->offerName(name); });
+}
+
+void CardExchange::offerClasses(const SharedClasses& classes)
+{
+    QMetaObject::invokeMethod(m_worker,
+                              [worker = m_worker, classes] { worker->offerClasses(classes); });
 }
 
 void testSharedConnection(const SharedSettings& settings, QObject* context,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "share/SharedCard.h"
+#include "share/SharedEdits.h"
 #include "share/SharedSettings.h"
 
 #include <QList>
@@ -14,10 +14,11 @@ namespace vantrell {
 class CardExchangeWorker;
 
 // The link of one finish station to the event's PostgreSQL server: its own
-// cards go up (also those read while the server was away), the other
-// stations' cards come down as the server announces them (LISTEN/NOTIFY),
-// and a station that starts late catches up from the table. All database
-// work runs on a thread of its own; nothing here ever waits for the server.
+// cards, name corrections and class lists go up (also those made while the
+// server was away), the other stations' come down as the server announces
+// them (LISTEN/NOTIFY), and a station that starts late catches up from the
+// tables. All database work runs on a thread of its own; nothing here ever
+// waits for the server.
 class CardExchange : public QObject
 {
     Q_OBJECT
@@ -35,11 +36,16 @@ public:
     explicit CardExchange(QObject* parent = nullptr);
     ~CardExchange() override;
 
-    // (Re)connects with these settings and catches up from the start.
-    void start(const SharedSettings& settings);
+    // (Re)connects with these settings, sends what the server lacks of the
+    // holdings and catches up from the start.
+    void start(const SharedSettings& settings, const StationHoldings& holdings = {});
     void stop();
     // This station's cards, oldest first; sent once the server has them.
     void offer(const QList<SharedCard>& cards);
+    // A name correction made here now: it becomes its card number's newest.
+    void offerName(const SharedName& name);
+    // The class list as saved here now.
+    void offerClasses(const SharedClasses& classes);
 
     Link link() const { return m_link; }
     qsizetype waiting() const { return m_waiting; }
@@ -48,6 +54,11 @@ public:
 Q_SIGNALS:
     // Cards of other stations, in the order the server received them.
     void received(const QList<SharedCard>& cards);
+    // The newest name line of card numbers changed elsewhere; lines this
+    // station already holds may be among them.
+    void namesReceived(const QList<SharedName>& names);
+    // A newer class list than this station's.
+    void classesReceived(const SharedClasses& classes);
     void stateChanged();
 
 private:

@@ -1,5 +1,7 @@
 #include "share/CardExchangeWorker.h"
 
+#include "share/SharedTables.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,18 +12,8 @@ namespace vantrell {
 
 namespace {
 
-const QString Channel = QStringLiteral("vantrell_cards");
-// Inserts take this lock so that rows become visible in the order of their
-// ids: a station reading "after id n" then never misses one.
-constexpr qint64 InsertLock = 0x56414e5452454c4c; // "VANTRELL"
 constexpr int FetchBatch = 2000;
 constexpr int SendBatch = 200;
-
-QString errorText(const QSqlError& error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
-}
 
 } // namespace
 
@@ -47,18 +39,18 @@ CardExchangeWorker::CardExchangeWorker()
     for (QTimer* soon : {&m_sendSoon, &m_fetchSoon})
         soon->setSingleShot(true);
     connect(&m_sendSoon, &QTimer::timeout, this, [this] {
-        if (m_link == CardExchange::Link::Linked && send())
+        if (m_link == CardExchange::Link::Linked && sendAll())
             report();
     });
     connect(&m_fetchSoon, &QTimer::timeout, this, [this] {
-        if (m_link == CardExchange::Link::Linked && fetchNew())
+        if (m_link == CardExchange::Link::Linked && fetchAll())
             report();
     });
     m_health.setInterval(HealthMs);
     connect(&m_health, &QTimer::timeout, this, [this] {
         if (!QSqlQuery(QStringLiteral("SELECT 1"), QSqlDatabase::database(m_connection, false))
                  .isActive())
-            lost(QSqlDatabase::database(m_connection, false).lastError().text());
+            lost(sqlErrorText(QSqlDatabase::database(m_connection, false).lastError()));
     });
 }
 
@@ -67,12 +59,18 @@ CardExchangeWorker::~CardExchangeWorker()
     stop();
 }
 
-void CardExchangeWorker::start(const SharedSettings& settings)
+void CardExchangeWorker::start(const SharedSettings& settings, const StationHoldings& holdings)
 {
     stop();
     m_settings = settings;
     m_lastId = 0;
     m_inTable.clear();
+    m_outbox.assign(holdings.cards.cbegin(), holdings.cards.cend());
+    m_heldNames = holdings.names;
+    m_nameCorrections.clear();
+    m_lastNameVersion = 0;
+    m_classes = holdings.classes;
+    m_newestClassesSavedAt = {};
     connectToServer();
 }
 
@@ -103,6 +101,23 @@ void CardExchangeWorker::offer(const QList<SharedCard>& cards)
     report();
 }
 
+void CardExchangeWorker::offerName(const SharedName& name)
+{
+    m_nameCorrections.append(name);
+    if (m_link == CardExchange::Link::Linked)
+        m_sendSoon.start(0);
+}
+
+void CardExchangeWorker::offerClasses(const SharedClasses& classes)
+{
+    m_classes = classes;
+    // Saved after the newest this station knows of, whatever its clock says.
+    if (m_newestClassesSavedAt.isValid() && m_classes.savedAt <= m_newestClassesSavedAt)
+        m_classes.savedAt = m_newestClassesSavedAt.addMSecs(1);
+    if (m_link == CardExchange::Link::Linked)
+        m_sendSoon.start(0);
+}
+
 void CardExchangeWorker::connectToServer()
 {
     if (!m_settings.complete())
@@ -113,11 +128,14 @@ void CardExchangeWorker::connectToServer()
         QSqlDatabase::removeDatabase(m_connection);
     QSqlDatabase db = sharedDatabase(m_settings, m_connection);
     if (!db.open()) {
-        lost(errorText(db.lastError()));
+        lost(sqlErrorText(db.lastError()));
         return;
     }
-    if (!createTable())
+    QString problem;
+    if (!createSharedTables(db, &problem)) {
+        lost(problem);
         return;
+    }
     QSqlDriver* driver = db.driver();
     connect(driver,
             qOverload<const QString&, QSqlDriver::NotificationSource, const QVariant&>(
@@ -127,46 +145,22 @@ void CardExchangeWorker::connectToServer()
                 if (payload.toString() == m_settings.eventName)
                     m_fetchSoon.start(0);
             });
-    if (!driver->subscribeToNotification(Channel)) {
-        lost(errorText(driver->lastError()));
+    if (!driver->subscribeToNotification(SharedChannel)) {
+        lost(sqlErrorText(driver->lastError()));
         return;
     }
     m_link = CardExchange::Link::Linked;
     m_problem.clear();
-    // What came while away first, then what this station has that the table lacks.
-    if (fetchNew() && send())
+    // Cards that came while away first, so that they need not go up; names
+    // the other way round, so that the server's newest settles every card
+    // number; the class list is settled by its time.
+    if (fetchCards() && sendCards() && sendNames(m_heldNames, false) &&
+        sendNames(m_nameCorrections, true) && fetchNames() && syncClasses())
         m_health.start();
     report();
 }
 
-bool CardExchangeWorker::createTable()
-{
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    // Stations starting together must not create it twice.
-    const bool done =
-        db.transaction() &&
-        query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(InsertLock)) &&
-        query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS vantrell_cards ("
-                                  " id bigserial PRIMARY KEY,"
-                                  " event text NOT NULL,"
-                                  " station text NOT NULL,"
-                                  " station_seq bigint NOT NULL,"
-                                  " read_time timestamp,"
-                                  " line text NOT NULL,"
-                                  " identity bytea NOT NULL,"
-                                  " UNIQUE (event, identity))")) &&
-        db.commit();
-    if (!done) {
-        const QString problem =
-            errorText(query.lastError().isValid() ? query.lastError() : db.lastError());
-        db.rollback();
-        lost(problem);
-    }
-    return done;
-}
-
-bool CardExchangeWorker::fetchNew()
+bool CardExchangeWorker::fetchCards()
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
@@ -178,7 +172,7 @@ bool CardExchangeWorker::fetchNew()
         query.addBindValue(m_settings.eventName);
         query.addBindValue(m_lastId);
         if (!query.exec()) {
-            lost(errorText(query.lastError()));
+            lost(sqlErrorText(query, QSqlDatabase::database(m_connection, false)));
             return false;
         }
         QList<SharedCard> others;
@@ -208,48 +202,33 @@ bool CardExchangeWorker::fetchNew()
     return true;
 }
 
-bool CardExchangeWorker::send()
+bool CardExchangeWorker::sendCards()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     while (!m_outbox.empty()) {
         const size_t batch = std::min(m_outbox.size(), size_t(SendBatch));
-        QSqlQuery query(db);
-        bool done = db.transaction() &&
-                    query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(InsertLock));
-        if (done)
-            done = query.prepare(QStringLiteral(
-                "INSERT INTO vantrell_cards (event, station, station_seq, read_time, line, "
-                "identity) "
-                "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (event, identity) DO NOTHING"));
-        for (size_t i = 0; done && i < batch; ++i) {
-            const SharedCard& card = m_outbox[i];
-            query.addBindValue(m_settings.eventName);
-            query.addBindValue(m_settings.station());
-            query.addBindValue(card.stationSeq);
-            query.addBindValue(card.readTime);
-            query.addBindValue(card.line);
-            query.addBindValue(card.identity);
-            done = query.exec();
-        }
-        // Delivered to the listening stations when the batch commits.
-        QSqlQuery notify(db);
-        done = done && notify.prepare(QStringLiteral("SELECT pg_notify(?, ?)"));
-        if (done) {
-            notify.addBindValue(Channel);
-            notify.addBindValue(m_settings.eventName);
-            done = notify.exec();
-            if (!done)
-                query = std::move(notify);
-        }
-        if (!done) {
-            const QString problem =
-                errorText(query.lastError().isValid() ? query.lastError() : db.lastError());
-            db.rollback();
+        const auto insert = [&](QSqlQuery& query) {
+            if (!query.prepare(QStringLiteral(
+                    "INSERT INTO vantrell_cards (event, station, station_seq, read_time, line, "
+                    "identity) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (event, identity) DO "
+                    "NOTHING")))
+                return false;
+            for (size_t i = 0; i < batch; ++i) {
+                const SharedCard& card = m_outbox[i];
+                query.addBindValue(m_settings.eventName);
+                query.addBindValue(m_settings.station());
+                query.addBindValue(card.stationSeq);
+                query.addBindValue(card.readTime);
+                query.addBindValue(card.line);
+                query.addBindValue(card.identity);
+                if (!query.exec())
+                    return false;
+            }
+            return true;
+        };
+        QString problem;
+        if (!insertAndAnnounce(db, m_settings.eventName, insert, &problem)) {
             lost(problem);
-            return false;
-        }
-        if (!db.commit()) {
-            lost(errorText(db.lastError()));
             return false;
         }
         for (size_t i = 0; i < batch; ++i) {
@@ -258,6 +237,93 @@ bool CardExchangeWorker::send()
         }
     }
     return true;
+}
+
+bool CardExchangeWorker::fetchNames()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QString problem;
+    auto names = fetchNewestNames(db, m_settings.eventName, m_lastNameVersion, &problem);
+    if (!names) {
+        lost(problem);
+        return false;
+    }
+    // A correction not sent yet will be the newest of its card number.
+    names->removeIf([this](const SharedName& name) {
+        return std::any_of(
+            m_nameCorrections.cbegin(), m_nameCorrections.cend(),
+            [&name](const SharedName& mine) { return mine.cardNumber == name.cardNumber; });
+    });
+    if (!names->isEmpty())
+        Q_EMIT namesReceived(*names);
+    return true;
+}
+
+bool CardExchangeWorker::sendNames(QList<SharedName>& names, bool corrections)
+{
+    if (names.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QString problem;
+    const bool sent = insertAndAnnounce(
+        db, m_settings.eventName,
+        [&](QSqlQuery& query) {
+            return insertNames(query, m_settings.eventName, m_settings.station(), names,
+                               corrections);
+        },
+        &problem);
+    if (!sent) {
+        lost(problem);
+        return false;
+    }
+    names.clear();
+    return true;
+}
+
+bool CardExchangeWorker::syncClasses()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QString problem;
+    const auto newest = fetchNewestClasses(db, m_settings.eventName, &problem);
+    if (!newest) {
+        lost(problem);
+        return false;
+    }
+    if (newest->savedAt.isValid())
+        m_newestClassesSavedAt = std::max(m_newestClassesSavedAt, newest->savedAt);
+    if (newest->savedAt.isValid() && newest->content == m_classes.content)
+        return true;
+    const bool oursIsNewest = m_classes.savedAt.isValid() &&
+                              (!newest->savedAt.isValid() || m_classes.savedAt > newest->savedAt);
+    if (!oursIsNewest) {
+        if (newest->savedAt.isValid()) {
+            m_classes = *newest;
+            Q_EMIT classesReceived(*newest);
+        }
+        return true;
+    }
+    const bool sent = insertAndAnnounce(
+        db, m_settings.eventName,
+        [this](QSqlQuery& query) {
+            return insertClasses(query, m_settings.eventName, m_settings.station(), m_classes);
+        },
+        &problem);
+    if (!sent) {
+        lost(problem);
+        return false;
+    }
+    m_newestClassesSavedAt = m_classes.savedAt;
+    return true;
+}
+
+bool CardExchangeWorker::fetchAll()
+{
+    return fetchCards() && fetchNames() && syncClasses();
+}
+
+bool CardExchangeWorker::sendAll()
+{
+    return sendCards() && sendNames(m_nameCorrections, true) && syncClasses();
 }
 
 void CardExchangeWorker::lost(const QString& problem)

@@ -199,9 +199,57 @@ void loadNameListText(ProgramState& state, const QString& path, QStringView text
 
 bool AppendNameEntry(const QString& dataFolder, const clsRunnerData& runner, QString* error)
 {
-    const QString line = runner.EcardNo() + u',' + runner.RunnerName() + u',' + runner.ClubName() +
-                         u',' + (runner.IsRefer() ? QStringLiteral("はい") : QString());
-    return appendTextLines(dataFolder + NameListFileName, {line}, NameListHeader, error);
+    return appendNameLines(
+        dataFolder,
+        {nameEntryLine(runner.EcardNo(), runner.RunnerName(), runner.ClubName(), runner.IsRefer())},
+        error);
+}
+
+QString nameEntryLine(const QString& cardNumber, const QString& name, const QString& club,
+                      bool isRefer)
+{
+    return cardNumber + u',' + name + u',' + club + u',' +
+           (isRefer ? QStringLiteral("はい") : QString());
+}
+
+std::optional<clsItem> parseNameEntryLine(QStringView line)
+{
+    const auto fields = fieldsOf(line);
+    const auto field = [&fields](qsizetype k) {
+        return k < fields.size() ? fields[k].toString() : QString();
+    };
+    clsItem entry;
+    entry.TagNo = textToInt32(field(0)).value_or(0);
+    if (entry.TagNo == 0)
+        return std::nullopt;
+    entry.RunnerName = field(1);
+    entry.ClubName = field(2);
+    entry.ReferRank = field(3);
+    return entry;
+}
+
+NameEntryChange takeNameEntry(ProgramState& state, const clsItem& entry)
+{
+    const QString key = QString::number(entry.TagNo);
+    const auto* found = state.NameIndex.Find(key);
+    if (!found) {
+        // No runner holds an entry the index lacks.
+        state.NameIndex.Add(key, std::make_shared<clsItem>(entry));
+        return NameEntryChange::NameOrClub;
+    }
+    clsItem& held = **found;
+    const bool reference = held.ReferRank.isEmpty() != entry.ReferRank.isEmpty();
+    if (!reference && held.RunnerName == entry.RunnerName && held.ClubName == entry.ClubName)
+        return NameEntryChange::None;
+    held.RunnerName = entry.RunnerName;
+    held.ClubName = entry.ClubName;
+    held.ReferRank = entry.ReferRank;
+    return reference ? NameEntryChange::Reference : NameEntryChange::NameOrClub;
+}
+
+bool appendNameLines(const QString& dataFolder, const QStringList& lines, QString* error)
+{
+    return appendTextLines(dataFolder + NameListFileName, lines, NameListHeader, error);
 }
 
 } // namespace vantrell

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "model/clsItem.h"
 #include "model/ProgramState.h"
 #include "storage/LoadReport.h"
+
+#include <optional>
 
 namespace vantrell {
 
@@ -23,5 +26,25 @@ void loadNameListText(ProgramState& state, const QString& path, QStringView text
 // "Name.txt" of the data folder, starting the file with its header when
 // there is none. False, with the reason, when the line cannot be stored.
 bool AppendNameEntry(const QString& dataFolder, const clsRunnerData& runner, QString* error);
+
+// The "Name.txt" line of an entry, as AppendNameEntry writes it.
+QString nameEntryLine(const QString& cardNumber, const QString& name, const QString& club,
+                      bool isRefer);
+// The entry of such a line, or nothing when it has no card number.
+std::optional<clsItem> parseNameEntryLine(QStringView line);
+
+enum class NameEntryChange
+{
+    None,
+    NameOrClub,
+    Reference // the runs of the card number count otherwise
+};
+
+// Makes the name-list entry of the card number say what `entry` says,
+// changing it in place so that every runner holding it sees the change.
+NameEntryChange takeNameEntry(ProgramState& state, const clsItem& entry);
+
+// Appends lines to "Name.txt" of the data folder as AppendNameEntry does.
+bool appendNameLines(const QString& dataFolder, const QStringList& lines, QString* error);
 
 } // namespace vantrell

@@ -78,10 +78,13 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
 
     m_slipPrinting = new SlipPrinting(m_state, std::move(m_services.slipPrinter), this);
     m_liveResults = new LiveResults(m_state, m_services.servePort, this);
-    m_sharing = new StationSharing(
-        m_state, [this](const QList<SharedCard>& cards) { fileSharedCards(cards); }, this);
+    m_sharing = new StationSharing(m_state, this);
     buildMenus();
     buildPanel();
+    connect(m_sharing, &StationSharing::cardsReceived, this, &frmMain::fileSharedCards);
+    connect(m_sharing, &StationSharing::namesChanged, this, &frmMain::resultsEdited);
+    connect(m_sharing, &StationSharing::classesChanged, this, &frmMain::sharedClassesTaken);
+    connect(m_sharing, &StationSharing::notice, this, &frmMain::showNotice);
     m_retryTimer = new QTimer(this);
     m_retryTimer->setObjectName(QStringLiteral("retryTimer"));
     m_retryTimer->setInterval(RetryIntervalMs);
@@ -572,9 +575,7 @@ void frmMain::fileSharedCards(const QList<SharedCard>& cards)
         auto card = std::make_shared<clsEcardTagData>();
         card->SetRuvuziFormat(shared.line);
         if (!card->IsValid()) {
-            m_lstLoadWarnings->addItem(
-                tr("%1 から届いたカードを読めません: %2").arg(shared.station, shared.line));
-            m_lstLoadWarnings->show();
+            showNotice(tr("%1 から届いたカードを読めません: %2").arg(shared.station, shared.line));
             continue;
         }
         auto runner = std::make_shared<clsRunnerData>();
@@ -592,13 +593,37 @@ void frmMain::fileSharedCards(const QList<SharedCard>& cards)
     m_lblTags->setText(QString::number(m_state.Runners.size()));
 }
 
+void frmMain::sharedClassesTaken()
+{
+    // The operator stays with the class shown when it is still there.
+    const QString shown = m_cboClass->currentText();
+    RefreshClass();
+    if (const int index = m_cboClass->findText(shown); index > 0)
+        m_cboClass->setCurrentIndex(index);
+    m_liveResults->resultsChanged();
+}
+
+void frmMain::showNotice(const QString& text)
+{
+    m_lstLoadWarnings->addItem(text);
+    m_lstLoadWarnings->scrollToBottom();
+    m_lstLoadWarnings->show();
+}
+
 void frmMain::editClasses()
 {
     frmClass editor(m_state, this);
-    editor.exec();
+    if (editor.exec() == QDialog::Accepted)
+        m_sharing->classesSaved();
     RefreshClass();
     RefreshView();
     m_liveResults->resultsChanged();
+}
+
+void frmMain::nameStored(const clsRunnerData& runner)
+{
+    resultsEdited();
+    m_sharing->nameStored(runner);
 }
 
 void frmMain::resultsEdited()
@@ -644,7 +669,7 @@ void frmMain::openDatabase()
         return;
     // The list shows the last loaded file first.
     frmDatabase database(
-        m_state, [this] { resultsEdited(); }, this);
+        m_state, [this](const clsRunnerData& runner) { nameStored(runner); }, this);
     database.setFileData(m_state.NameFiles[m_lstDatabase->count() - 1 - entry]);
     database.exec();
 }
@@ -652,7 +677,7 @@ void frmMain::openDatabase()
 void frmMain::showEcardInfo(const std::shared_ptr<clsRunnerData>& runner)
 {
     frmEcardInfo info(
-        m_state, [this] { resultsEdited(); }, this);
+        m_state, [this](const clsRunnerData& runner) { nameStored(runner); }, this);
     info.setRunnerData(runner);
     info.setSlipPrinting([this](const auto& shown) { m_slipPrinting->print(shown); });
     info.exec();

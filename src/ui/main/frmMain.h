@@ -103,6 +103,11 @@ private:
     void openResultRow();
     // Names or classes were edited: everything shown follows.
     void resultsEdited();
+    void nameStored(const clsRunnerData& runner);
+    // Another station's class list replaced this one's.
+    void sharedClassesTaken();
+    // Listed under the results, where load warnings are: never a box.
+    void showNotice(const QString& text);
     // The runner of the result grid's current row; none without one.
     std::shared_ptr<clsRunnerData> selectedRunner() const;
     void openDatabase();

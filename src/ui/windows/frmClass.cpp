@@ -4,7 +4,7 @@
 #include "model/ClassChooser.h"
 #include "model/PatternText.h"
 #include "model/TextNumber.h"
-#include "storage/FolderLoader.h"
+#include "storage/ClassFile.h"
 #include "storage/TextFile.h"
 #include "ui/common/GridSupport.h"
 
@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 
 namespace vantrell {
@@ -231,17 +230,15 @@ bool frmClass::save()
         text += name + u',' + pattern + QStringLiteral("\r\n");
     }
 
-    // Written whole to a new file that then replaces the old one, so a crash
-    // or a full disk never leaves half a class list behind.
     bool lossless = true;
     const QByteArray bytes = encodeAnsi(text, &lossless);
     if (!lossless) {
         showProblem(tr("クラス名に保存できない文字があります"));
         return false;
     }
-    QSaveFile file(m_state.DataFolder + ClassFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showProblem(tr("Class.txt を保存できません: %1").arg(file.errorString()));
+    QString error;
+    if (!writeClassFile(m_state.DataFolder, bytes, {}, &error)) {
+        showProblem(tr("Class.txt を保存できません: %1").arg(error));
         return false;
     }
     m_state.Classes = std::move(classes);

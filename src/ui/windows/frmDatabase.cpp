@@ -23,9 +23,9 @@ using Reads = std::vector<std::weak_ptr<clsRunnerData>>;
 
 } // namespace
 
-frmDatabase::frmDatabase(const ProgramState& state, std::function<void()> refreshResults,
-                         QWidget* parent)
-    : QDialog(parent), m_state(state), m_refreshResults(std::move(refreshResults))
+frmDatabase::frmDatabase(const ProgramState& state,
+                         std::function<void(const clsRunnerData&)> nameStored, QWidget* parent)
+    : QDialog(parent), m_state(state), m_nameStored(std::move(nameStored))
 {
     setWindowTitle(tr("データベース情報"));
     setModal(true);
@@ -109,7 +109,7 @@ void frmDatabase::openReadCard()
     }
     if (!runner)
         return;
-    frmEcardInfo info(m_state, m_refreshResults, this);
+    frmEcardInfo info(m_state, m_nameStored, this);
     info.setRunnerData(runner);
     info.exec();
 }

@@ -17,8 +17,8 @@ class frmDatabase : public QDialog
     Q_OBJECT
 
 public:
-    // `refreshResults` is handed on to the E-card information window.
-    frmDatabase(const ProgramState& state, std::function<void()> refreshResults,
+    // `nameStored` is handed on to the E-card information window.
+    frmDatabase(const ProgramState& state, std::function<void(const clsRunnerData&)> nameStored,
                 QWidget* parent = nullptr);
 
     // Fills the window for the file; set once, before showing.
@@ -31,7 +31,7 @@ private:
     void openReadCard();
 
     const ProgramState& m_state;
-    std::function<void()> m_refreshResults;
+    std::function<void(const clsRunnerData&)> m_nameStored;
     std::shared_ptr<clsFile> m_file;
     QTableWidget* m_grdMain = nullptr;
 };

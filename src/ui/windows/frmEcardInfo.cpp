@@ -32,9 +32,9 @@ int shownSlots(const clsEcardTagData& card)
 
 } // namespace
 
-frmEcardInfo::frmEcardInfo(const ProgramState& state, std::function<void()> refreshResults,
-                           QWidget* parent)
-    : QDialog(parent), m_state(state), m_refreshResults(std::move(refreshResults))
+frmEcardInfo::frmEcardInfo(const ProgramState& state,
+                           std::function<void(const clsRunnerData&)> nameStored, QWidget* parent)
+    : QDialog(parent), m_state(state), m_nameStored(std::move(nameStored))
 {
     setModal(true);
     m_lblInfo = new QLabel(this);
@@ -187,8 +187,8 @@ void frmEcardInfo::changeName()
         m_lblProblem->show();
         return;
     }
-    if (m_refreshResults)
-        m_refreshResults();
+    if (m_nameStored)
+        m_nameStored(*m_runner);
     accept();
 }
 

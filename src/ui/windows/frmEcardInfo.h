@@ -23,8 +23,8 @@ class frmEcardInfo : public QDialog
     Q_OBJECT
 
 public:
-    // `refreshResults` shows a changed name in the main window's results.
-    frmEcardInfo(const ProgramState& state, std::function<void()> refreshResults,
+    // `nameStored` hears of a name stored, to show it and pass it on.
+    frmEcardInfo(const ProgramState& state, std::function<void(const clsRunnerData&)> nameStored,
                  QWidget* parent = nullptr);
 
     // Fills the window for the runner; set once, before showing.
@@ -38,7 +38,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     const ProgramState& m_state;
-    std::function<void()> m_refreshResults;
+    std::function<void(const clsRunnerData&)> m_nameStored;
     std::shared_ptr<clsRunnerData> m_runner;
     QLabel* m_lblInfo = nullptr;
     QLineEdit* m_txtRunnerName = nullptr;

@@ -31,7 +31,7 @@ protected:
 
     frmDatabase& open(std::shared_ptr<clsFile> file)
     {
-        m_window = std::make_unique<frmDatabase>(m_state, [] {});
+        m_window = std::make_unique<frmDatabase>(m_state, [](const clsRunnerData&) {});
         m_window->setFileData(std::move(file));
         // Shown without blocking, so that only the windows it opens are modal.
         m_window->setWindowModality(Qt::NonModal);

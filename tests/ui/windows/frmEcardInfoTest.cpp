@@ -20,7 +20,8 @@ class EcardInfoTest : public test::WindowFixture
 protected:
     frmEcardInfo& open(const std::shared_ptr<clsRunnerData>& runner)
     {
-        m_window = std::make_unique<frmEcardInfo>(m_state, [this] { ++m_refreshes; });
+        m_window = std::make_unique<frmEcardInfo>(
+            m_state, [this](const clsRunnerData& stored) { m_stored.append(stored.RunnerName()); });
         m_window->setRunnerData(runner);
         m_window->show();
         return *m_window;
@@ -44,7 +45,7 @@ protected:
     std::shared_ptr<clsRunnerData> runner(int i) const { return m_state.Runners[i]; }
 
     std::unique_ptr<frmEcardInfo> m_window;
-    int m_refreshes = 0;
+    QStringList m_stored;
 };
 
 TEST_F(EcardInfoTest, MarksWhichControlEachPunchMatches)
@@ -148,7 +149,7 @@ TEST_F(EcardInfoTest, ChangedNameGoesToTheEntryAndToNameTxt)
     EXPECT_TRUE(child<QPushButton>("cmdChange")->isDefault());
     QTest::mouseClick(child<QPushButton>("cmdChange"), Qt::LeftButton);
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
-    EXPECT_EQ(m_refreshes, 1);
+    EXPECT_EQ(m_stored, QStringList{QStringLiteral("山田 太郎")});
     EXPECT_EQ(runner(1)->RunnerName(), u"山田 太郎"); // the other read shares the entry
     EXPECT_EQ(m_data.read(NameListFileName),
               encodeAnsi(NameListHeader + QStringLiteral("\r\n812,山田 太郎,,\r\n")));
@@ -162,7 +163,7 @@ TEST_F(EcardInfoTest, CloseStoresNothing)
     QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
     EXPECT_EQ(runner(0)->ClubName(), u"");
     EXPECT_FALSE(QFile::exists(m_data.file(NameListFileName)));
-    EXPECT_EQ(m_refreshes, 0);
+    EXPECT_TRUE(m_stored.isEmpty());
 }
 
 TEST_F(EcardInfoTest, NameThatCannotBeStoredKeepsTheWindowAndTheEdit)

@@ -1,0 +1,178 @@
+#include "share/SharedTables.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace vantrell {
+
+namespace {
+
+// Inserts and table creation take this lock: a station reading "after id n"
+// then never misses a row that commits later with a smaller id.
+constexpr qint64 InsertLock = 0x56414e5452454c4c; // "VANTRELL"
+
+bool takeLock(QSqlQuery& query)
+{
+    return query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(InsertLock));
+}
+
+} // namespace
+
+QString sqlErrorText(const QSqlError& error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+QString sqlErrorText(const QSqlQuery& query, const QSqlDatabase& db)
+{
+    return sqlErrorText(query.lastError().isValid() ? query.lastError() : db.lastError());
+}
+
+bool createSharedTables(QSqlDatabase& db, QString* problem)
+{
+    static const char* const tables[] = {
+        "CREATE TABLE IF NOT EXISTS vantrell_cards ("
+        " id bigserial PRIMARY KEY,"
+        " event text NOT NULL,"
+        " station text NOT NULL,"
+        " station_seq bigint NOT NULL,"
+        " read_time timestamp,"
+        " line text NOT NULL,"
+        " identity bytea NOT NULL,"
+        " UNIQUE (event, identity))",
+        "CREATE TABLE IF NOT EXISTS vantrell_names ("
+        " version bigserial PRIMARY KEY,"
+        " event text NOT NULL,"
+        " station text NOT NULL,"
+        " card_no integer NOT NULL,"
+        " line text NOT NULL,"
+        " UNIQUE (event, line))",
+        "CREATE TABLE IF NOT EXISTS vantrell_classes ("
+        " version bigserial PRIMARY KEY,"
+        " event text NOT NULL,"
+        " station text NOT NULL,"
+        " saved_at_ms bigint NOT NULL,"
+        " content text NOT NULL)",
+    };
+    QSqlQuery query(db);
+    // Stations starting together must not create them twice.
+    bool done = db.transaction() && takeLock(query);
+    for (const char* table : tables)
+        done = done && query.exec(QString::fromLatin1(table));
+    done = done && db.commit();
+    if (!done) {
+        *problem = sqlErrorText(query, db);
+        db.rollback();
+    }
+    return done;
+}
+
+bool insertAndAnnounce(QSqlDatabase& db, const QString& eventName,
+                       const std::function<bool(QSqlQuery&)>& insert, QString* problem)
+{
+    QSqlQuery query(db);
+    bool done = db.transaction() && takeLock(query) && insert(query);
+    // Delivered to the listening stations when the transaction commits.
+    if (done) {
+        done = query.prepare(QStringLiteral("SELECT pg_notify(?, ?)"));
+        query.addBindValue(SharedChannel);
+        query.addBindValue(eventName);
+        done = done && query.exec();
+    }
+    if (!done) {
+        *problem = sqlErrorText(query, db);
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        *problem = sqlErrorText(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool insertNames(QSqlQuery& query, const QString& eventName, const QString& station,
+                 const QList<SharedName>& names, bool corrections)
+{
+    const QString onConflict =
+        corrections ? QStringLiteral("DO UPDATE SET version = "
+                                     "nextval(pg_get_serial_sequence('vantrell_names', 'version')),"
+                                     " station = EXCLUDED.station")
+                    : QStringLiteral("DO NOTHING");
+    if (!query.prepare(QStringLiteral("INSERT INTO vantrell_names (event, station, card_no, line) "
+                                      "VALUES (?, ?, ?, ?) ON CONFLICT (event, line) ") +
+                       onConflict))
+        return false;
+    for (const SharedName& name : names) {
+        query.addBindValue(eventName);
+        query.addBindValue(station);
+        query.addBindValue(name.cardNumber);
+        query.addBindValue(name.line);
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
+std::optional<QList<SharedName>> fetchNewestNames(QSqlDatabase& db, const QString& eventName,
+                                                  qint64& lastVersion, QString* problem)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT DISTINCT ON (card_no) version, station, card_no, line "
+                                 "FROM vantrell_names WHERE event = ? AND version > ? "
+                                 "ORDER BY card_no, version DESC"));
+    query.addBindValue(eventName);
+    query.addBindValue(lastVersion);
+    if (!query.exec()) {
+        *problem = sqlErrorText(query, db);
+        return std::nullopt;
+    }
+    QList<SharedName> names;
+    while (query.next()) {
+        lastVersion = std::max(lastVersion, query.value(0).toLongLong());
+        names.append(
+            {query.value(2).toInt(), query.value(3).toString(), query.value(1).toString()});
+    }
+    return names;
+}
+
+bool insertClasses(QSqlQuery& query, const QString& eventName, const QString& station,
+                   const SharedClasses& classes)
+{
+    if (!query.prepare(
+            QStringLiteral("INSERT INTO vantrell_classes "
+                           "(event, station, saved_at_ms, content) VALUES (?, ?, ?, ?)")))
+        return false;
+    query.addBindValue(eventName);
+    query.addBindValue(station);
+    query.addBindValue(classes.savedAt.toMSecsSinceEpoch());
+    query.addBindValue(classes.content);
+    return query.exec();
+}
+
+std::optional<SharedClasses> fetchNewestClasses(QSqlDatabase& db, const QString& eventName,
+                                                QString* problem)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral("SELECT station, saved_at_ms, content FROM vantrell_classes "
+                       "WHERE event = ? ORDER BY saved_at_ms DESC, version DESC LIMIT 1"));
+    query.addBindValue(eventName);
+    if (!query.exec()) {
+        *problem = sqlErrorText(query, db);
+        return std::nullopt;
+    }
+    SharedClasses newest;
+    if (query.next()) {
+        newest.station = query.value(0).toString();
+        newest.savedAt = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
+        newest.content = query.value(2).toString();
+    }
+    return newest;
+}
+
+} // namespace vantrell
