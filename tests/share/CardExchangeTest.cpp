@@ -52,17 +52,37 @@ void server(const char* command)
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
-// A station: its exchange and the numbers of the cards it received, in order.
+SharedName name(int number, const char* runner)
+{
+    return {number, QStringLiteral("%1,%2,,").arg(number).arg(QString::fromUtf8(runner)), {}};
+}
+
+SharedClasses classList(const char* content, const QDateTime& savedAt)
+{
+    return {QString::fromLatin1(content), savedAt, {}};
+}
+
+// A station: its exchange and what it received, in order: the numbers of
+// the cards, the name lines, the class lists with their station.
 struct Station
 {
-    explicit Station(const SharedSettings& settings)
+    explicit Station(const SharedSettings& settings, const StationHoldings& holdings = {})
     {
         QObject::connect(&exchange, &CardExchange::received,
                          [this](const QList<SharedCard>& cards) {
                              for (const SharedCard& card : cards)
                                  received.append(QString::fromLatin1(card.identity));
                          });
-        exchange.start(settings);
+        QObject::connect(&exchange, &CardExchange::namesReceived,
+                         [this](const QList<SharedName>& names) {
+                             for (const SharedName& name : names)
+                                 this->names.append(name.line);
+                         });
+        QObject::connect(&exchange, &CardExchange::classesReceived,
+                         [this](const SharedClasses& classes) {
+                             this->classes.append(classes.content + u'@' + classes.station);
+                         });
+        exchange.start(settings, holdings);
     }
 
     bool waitFor(CardExchange::Link link, int ms = 10000)
@@ -72,6 +92,8 @@ struct Station
 
     CardExchange exchange;
     QStringList received;
+    QStringList names;
+    QStringList classes;
 };
 
 class CardExchangeTest : public ::testing::Test
@@ -159,6 +181,65 @@ TEST_F(CardExchangeTest, CardsReadWhileTheServerIsAwayAreSentWhenItIsBack)
         << "nothing lost, nothing twice";
     EXPECT_TRUE(a.waitFor(CardExchange::Link::Linked));
     EXPECT_EQ(a.exchange.waiting(), 0);
+}
+
+TEST_F(CardExchangeTest, EveryStationEndsWithTheNewestNameOfEachCard)
+{
+    // A's Name.txt is there before the link; B starts empty.
+    Station a(settings("A"), {{}, {name(812, "Ito"), name(900, "Sato")}, {}});
+    ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
+    Station b(settings("B"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.names.size() == 2; }, 5000));
+    EXPECT_EQ(b.names, (QStringList{u"812,Ito,,"_qs, u"900,Sato,,"_qs}));
+
+    b.names.clear();
+    a.exchange.offerName(name(812, "Kato"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b.names.isEmpty(); }, 5000));
+    EXPECT_EQ(b.names, QStringList{u"812,Kato,,"_qs});
+
+    // Back to a name the card had before: it is the newest again.
+    a.names.clear();
+    b.exchange.offerName(name(812, "Ito"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.names.contains(u"812,Ito,,"_qs); }, 5000))
+        << a.names.join(u' ').toStdString();
+
+    // A station whose Name.txt holds an old line takes the newest; one with
+    // a line the server lacks (made while away) makes it the newest.
+    Station c(settings("C"), {{}, {name(812, "Kato"), name(901, "Mori")}, {}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.names.size() == 3; }, 5000));
+    EXPECT_EQ(c.names, (QStringList{u"812,Ito,,"_qs, u"900,Sato,,"_qs, u"901,Mori,,"_qs}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.names.contains(u"901,Mori,,"_qs); }, 5000));
+    EXPECT_FALSE(a.names.contains(u"812,Kato,,"_qs)) << a.names.join(u' ').toStdString();
+}
+
+TEST_F(CardExchangeTest, TheNewestSavedClassListWinsEverywhere)
+{
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    Station a(settings("A"), {{}, {}, classList("M21,0,31\r\n", start)});
+    ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
+
+    // An older list (a copy made before the event) gives way; no list takes the event's.
+    Station b(settings("B"), {{}, {}, classList("W21,0,32\r\n", start.addSecs(-3600))});
+    Station c(settings("C"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return b.classes.size() == 1 && c.classes.size() == 1; }, 5000));
+    EXPECT_EQ(b.classes, QStringList{u"M21,0,31\r\n@A"_qs});
+    EXPECT_EQ(c.classes, b.classes);
+    EXPECT_TRUE(a.classes.isEmpty());
+
+    // Saved at B now, with a clock an hour behind: still the newest.
+    b.exchange.offerClasses(classList("M21,0,31,32\r\n", start.addSecs(-3600)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return a.classes.size() == 1 && c.classes.size() == 2; }, 5000));
+    EXPECT_EQ(a.classes, QStringList{u"M21,0,31,32\r\n@B"_qs});
+    EXPECT_EQ(c.classes.last(), a.classes.last());
+
+    // A list edited while away, later than the event's, goes to everyone.
+    Station d(settings("D"), {{}, {}, classList("H21,0,33\r\n", start.addSecs(3600))});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return a.classes.size() == 2 && c.classes.size() == 3; }, 5000));
+    EXPECT_EQ(a.classes.last(), u"H21,0,33\r\n@D");
+    EXPECT_TRUE(d.classes.isEmpty());
 }
 
 TEST_F(CardExchangeTest, ConnectionTestSaysWhyItFails)

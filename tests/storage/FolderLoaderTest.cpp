@@ -1,11 +1,13 @@
 #include "storage/FolderLoader.h"
 #include "model/clsResultSet.h"
 #include "storage/CardLog.h"
+#include "storage/ClassFile.h"
 #include "storage/TextFile.h"
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +256,32 @@ TEST_F(FolderLoaderTest, RunnersAreFiledAndNamed)
     EXPECT_EQ(m_state.Runners[1]->ClassName(), u"Short");
     EXPECT_EQ(m_state.Runners[1]->Result(), u"0:30:00");
     EXPECT_EQ(m_state.Classes.Item(2)->ResultSet()->Count(), 1);
+}
+
+TEST_F(FolderLoaderTest, AClassListTakenLaterFilesAgainAndNamesItsChanges)
+{
+    m_data.write(QStringLiteral("Ecard.txt"), CardA + ";\r\n" + CardB + ";\r\n");
+    m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\nShort,0,31,45\r\nGone,0,99\r\n");
+    load();
+
+    LoadReport report;
+    const ClassChanges changes = replaceClasses(
+        m_state, QStringLiteral("long,0,31,45,100\r\nShort,0,31,100\r\nNew,0,45\r\nSHORT,0,45\r\n"),
+        report);
+    EXPECT_EQ(changes.added, QStringList{u"New"_qs}); // "long" is "Long" with its course
+    EXPECT_EQ(changes.changed, QStringList{u"Short"_qs});
+    EXPECT_EQ(changes.removed, QStringList{u"Gone"_qs});
+    EXPECT_EQ(m_state.Runners[0]->ClassName(), u"long");
+    EXPECT_EQ(m_state.Runners[1]->ClassName(), u"Short");
+    ASSERT_EQ(report.warnings.size(), 1);
+    EXPECT_EQ(report.warnings[0].line, 4);
+
+    const QDateTime saved(QDate(2026, 12, 13), QTime(9, 30), Qt::UTC);
+    QString error;
+    ASSERT_TRUE(writeClassFile(m_data.path(), "long,0,31\r\n", saved, &error))
+        << error.toStdString();
+    EXPECT_EQ(m_data.read(QStringLiteral("Class.txt")), "long,0,31\r\n");
+    EXPECT_EQ(QFileInfo(m_data.file(QStringLiteral("Class.txt"))).lastModified().toUTC(), saved);
 }
 
 TEST_F(FolderLoaderTest, ALoadReplacesEverything)

@@ -235,3 +235,38 @@ TEST_F(AppendNameEntryTest, RefusesWhatTheCodePageCannotHold)
 }
 
 } // namespace
+
+TEST_F(AppendNameEntryTest, LinesFromOtherStationsChangeTheHeldEntryInPlace)
+{
+    const auto held = runner(812, QStringLiteral("[812]"), QString());
+    struct Case
+    {
+        const char16_t* line;
+        std::optional<NameEntryChange> change; // none: the line is not an entry
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {u"812,山田,OLC,", NameEntryChange::NameOrClub, u"山田"},
+        {u"812,山田,OLC,", NameEntryChange::None, u"山田"},
+        {u"812,山田,OLC,はい", NameEntryChange::Reference, u"山田"},
+        {u"812,山田,,はい", NameEntryChange::NameOrClub, u"山田"},
+        {u"900,佐藤,,", NameEntryChange::NameOrClub, u"山田"},
+        {u"abc,x,y,", std::nullopt, u"山田"},
+        {u"0,x,y,", std::nullopt, u"山田"},
+    };
+    for (const Case& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        SCOPED_TRACE(line.toStdString());
+        const auto entry = parseNameEntryLine(line);
+        ASSERT_EQ(entry.has_value(), c.change.has_value());
+        if (entry) {
+            EXPECT_EQ(takeNameEntry(m_state, *entry), *c.change);
+        }
+        EXPECT_EQ(held->RunnerName(), QString::fromUtf16(c.name)); // the runner sees it
+    }
+    EXPECT_EQ(held->ClubName(), u"");
+    EXPECT_FALSE(this->entry(812)->ReferRank.isEmpty());
+    EXPECT_EQ(this->entry(900)->RunnerName, u"佐藤");
+    EXPECT_EQ(nameEntryLine(QStringLiteral("900"), QStringLiteral("佐藤"), QString(), true),
+              u"900,佐藤,,はい");
+}
