@@ -26,7 +26,8 @@ QSqlDatabase sharedDatabase(const SharedSettings& settings, const QString& conne
     if (!settings.user.isEmpty())
         db.setUserName(settings.user);
     // The password comes from ~/.pgpass or PGPASSWORD, through libpq.
-    db.setConnectOptions(QStringLiteral("connect_timeout=3;application_name=vantrell"));
+    db.setConnectOptions(QStringLiteral(
+        "connect_timeout=3;application_name=vantrell;options=-cclient_min_messages=warning"));
     return db;
 }
 
