@@ -1,6 +1,7 @@
 // Finish stations as separate programs, each with its own simulated unit,
 // sharing one event through the tests' PostgreSQL server: every folder ends
 // with every card, each once.
+#include "storage/TextFile.h"
 #include "system/ProgramFixture.h"
 
 #include <QElapsedTimer>
@@ -124,6 +125,53 @@ TEST_F(SharedStationsTest, TwoStationsEndWithTheSameCardsEachOnce)
         EXPECT_EQ(QSet<QString>(cards.begin(), cards.end()).size(), 41);
     }
     EXPECT_EQ(cardSet(*a), cardSet(*b));
+}
+
+TEST_F(SharedStationsTest, NamesAndClassesEditedWhileAStationWasDownReachTheOthers)
+{
+    const auto a = station("A");
+    const auto b = station("B");
+    // B's copy of the class list is older than A's.
+    const QString bClasses = b->m_root.file(QStringLiteral("data/Class.txt"));
+    b->m_root.write(QStringLiteral("data/Class.txt"), "Old,0,99\r\n");
+    QFile old(bClasses);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    old.close();
+    feed(*a, cardLines(5, 5));
+    feed(*b, {});
+    a->startProgram();
+    b->startProgram();
+    place(*a, 1);
+    ASSERT_TRUE(converged({a.get(), b.get()}, 1, 20000));
+    const auto classesOf = [](const ProgramRun& run) {
+        return run.m_root.read(QStringLiteral("data/Class.txt"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classesOf(*b) == "Open,0,31,100\r\n"; }, 10000))
+        << classesOf(*b).toStdString();
+
+    // A's operator edits its files while it is down, then starts it again.
+    a->m_program.kill();
+    a->m_program.waitForFinished(5000);
+    QTest::qWait(100);
+    a->m_root.write(QStringLiteral("data/Class.txt"), "Open,0,31,100\r\nShort,0,31\r\n");
+    a->m_root.write(
+        QStringLiteral("data/Name.txt"),
+        vantrell::encodeAnsi(u"Ｅカード番号,名前,所属,参考記録\r\n5,加藤 一郎,OLC,\r\n"));
+    a->startProgram();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classesOf(*b) == classesOf(*a); }, 10000))
+        << classesOf(*b).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return b->m_root.read(QStringLiteral("data/Name.txt"))
+                .endsWith(vantrell::encodeAnsi(u"5,加藤 一郎,OLC,\r\n"));
+        },
+        10000));
+    // B's folder alone gives the same results as A's.
+    const QStringList rows = b->resultRows();
+    EXPECT_EQ(rows, a->resultRows());
+    EXPECT_TRUE(rows.join(u'\n').contains(u"加藤 一郎")) << rows.join(u'\n').toStdString();
 }
 
 TEST_F(SharedStationsTest, NothingLostOrDoubledWhenTheServerOrAStationCrashes)
