@@ -299,6 +299,42 @@
         <source>  送信待ち %1 枚</source>
         <translation>  %1 card(s) to send</translation>
     </message>
+    <message>
+        <source>他のステーションの名前を Name.txt に保存できません: %1</source>
+        <translation>Cannot save names from other stations to Name.txt: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 のクラス一覧に更新しました</source>
+        <translation>%1 Took the class list of %2</translation>
+    </message>
+    <message>
+        <source>:</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>  追加: %1</source>
+        <translation>  Added: %1</translation>
+    </message>
+    <message>
+        <source>  コース変更: %1</source>
+        <translation>  Course changed: %1</translation>
+    </message>
+    <message>
+        <source>  削除: %1</source>
+        <translation>  Removed: %1</translation>
+    </message>
+    <message>
+        <source>Shift_JIS で書けない文字があります</source>
+        <translation>it holds characters that Shift_JIS cannot store</translation>
+    </message>
+    <message>
+        <source>他のステーションのクラス一覧を Class.txt に保存できません: %1</source>
+        <translation>Cannot save the class list of another station to Class.txt: %1</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::ctlEcard250Reader</name>
@@ -850,7 +886,7 @@ If you quit now, these cards are lost.</translation>
     </message>
     <message>
         <source>このステーションの名前</source>
-        <translation>This station's name</translation>
+        <translation>This station&apos;s name</translation>
     </message>
     <message>
         <source>パスワードは ~/.pgpass か環境変数 PGPASSWORD に置きます。</source>
