@@ -78,6 +78,20 @@ void BM_CardLineParse(benchmark::State& bench)
 }
 BENCHMARK(BM_CardLineParse);
 
+// The same line as the card log holds it: bytes, read without widening.
+void BM_CardLineParseBytes(benchmark::State& bench)
+{
+    const QByteArray line = decodedCard()->RuvuziFormat().toLatin1();
+    clsEcardTagData card;
+    for (auto _ : bench) {
+        card.SetRuvuziFormat(QLatin1StringView(line));
+        benchmark::DoNotOptimize(card.IsValid());
+    }
+    if (!card.IsValid() || card.EcardNo != 208560 || card.ReadingUnitPosIndex != 31)
+        bench.SkipWithError("the line did not parse");
+}
+BENCHMARK(BM_CardLineParseBytes);
+
 // One card against a 30-control course it fits: the plain check and the
 // indexed one the filing uses.
 void BM_CourseCheck(benchmark::State& bench)

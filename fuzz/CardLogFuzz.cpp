@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         clsEcardTagData alone;
         alone.SetRuvuziFormat(line);
         FUZZ_CHECK(card->IsValid() == alone.IsValid());
+        FUZZ_CHECK(card->ActivateTime == alone.ActivateTime);
+        FUZZ_CHECK(card->RuvuziFormat() == alone.RuvuziFormat());
         FUZZ_CHECK(parse.key(i) == (alone.IsValid() ? alone.IdentityKey() : cardLogKey(line)));
     }
     return 0;

@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 
+#include <cstring>
 #include <iterator>
 
 namespace vantrell {
@@ -48,7 +49,7 @@ void clsEcardTagData::appendPunch(QString& line, int slot) const
     line += u", ";
     appendNumber(line, m_codes[slot - 1]);
     line += u", ";
-    appendHhNnSs(line, m_times[slot - 1]);
+    appendHhNnSs(line, secondsToDateTime(m_seconds[slot - 1]));
 }
 
 QString clsEcardTagData::RuvuziFormat() const
@@ -84,8 +85,9 @@ QString clsEcardTagData::IdentityKey() const
     add(slots);
     for (int slot = 1; slot <= slots; ++slot) {
         add(m_codes[slot - 1]);
-        // The time as the card line holds it: whole seconds of the day.
-        add(secondOfDay(m_times[slot - 1]));
+        // The time as the card line holds it: whole seconds of the day, which
+        // both sources keep below a day.
+        add(m_seconds[slot - 1]);
     }
     if (bytes.size() % 2 != 0)
         bytes.append(0);
@@ -100,18 +102,30 @@ QString clsEcardTagData::IdentityKey() const
 namespace {
 
 // The fields of a line; lines up to this many fields need no allocation.
-using Fields = QVarLengthArray<QStringView, 2 * clsEcardTagData::SlotCount + 8>;
+template <typename View> using Fields = QVarLengthArray<View, 2 * clsEcardTagData::SlotCount + 8>;
 
-Fields splitAtCommas(QStringView line)
+char16_t unitAt(QLatin1StringView text, qsizetype i)
 {
-    Fields fields;
+    return uchar(text.data()[i]);
+}
+
+qsizetype commaAt(QStringView text, qsizetype from)
+{
+    return text.indexOf(u',', from);
+}
+
+qsizetype commaAt(QLatin1StringView text, qsizetype from)
+{
+    const void* comma = std::memchr(text.data() + from, ',', size_t(text.size() - from));
+    return comma ? static_cast<const char*>(comma) - text.data() : -1;
+}
+
+template <typename View> Fields<View> splitAtCommas(View line)
+{
+    Fields<View> fields;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u',') {
-            fields.append(line.sliced(start, i - start));
-            start = i + 1;
-        }
-    }
+    for (qsizetype comma; (comma = commaAt(line, start)) >= 0; start = comma + 1)
+        fields.append(line.sliced(start, comma - start));
     fields.append(line.sliced(start));
     return fields;
 }
@@ -130,6 +144,94 @@ QStringView cardNumberPiece(QStringView field)
     while (end < field.size() && !isSeparator(field[end]))
         ++end;
     return field.sliced(start, end - start);
+}
+
+// A Latin-1 field widened on the stack, for the text rules.
+class WideField
+{
+public:
+    explicit WideField(QLatin1StringView field) : m_units(field.size())
+    {
+        for (qsizetype i = 0; i < field.size(); ++i)
+            m_units[i] = unitAt(field, i);
+    }
+    QStringView view() const { return QStringView(m_units.constData(), m_units.size()); }
+
+private:
+    QVarLengthArray<char16_t, 32> m_units;
+};
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+int digitAt(QLatin1StringView text, qsizetype i)
+{
+    return unitAt(text, i) - u'0';
+}
+
+// The readers below answer in an out-parameter: an optional answer costs a
+// stalled load in the loop over a line's hundred fields.
+template <typename T> bool take(std::optional<T> value, T& out)
+{
+    if (value)
+        out = *value;
+    return value.has_value();
+}
+
+bool readCode(QStringView field, qint32& code)
+{
+    return take(textToInt32(field), code);
+}
+
+// A code as the card log writes it, " 138", is read from the bytes; any
+// other field by the text rule.
+bool readCode(QLatin1StringView field, qint32& code)
+{
+    qsizetype i = 0;
+    while (i < field.size() && unitAt(field, i) == u' ')
+        ++i;
+    const qsizetype first = i;
+    qint32 value = 0;
+    // Nine digits always fit.
+    while (i < field.size() && i - first < 9 && isDigit(unitAt(field, i)))
+        value = value * 10 + digitAt(field, i++);
+    if (i > first && i == field.size()) {
+        code = value;
+        return true;
+    }
+    return take(textToInt32(WideField(field).view()), code);
+}
+
+bool readTime(QStringView field, qint32& seconds)
+{
+    return take(parseTimeSeconds(field), seconds);
+}
+
+// A time as the card log writes it, " 01:04:32", is read from the bytes;
+// any other field by the text rule.
+bool readTime(QLatin1StringView field, qint32& seconds)
+{
+    const qsizetype at = field.size() - 8; // "hh:nn:ss" after spaces
+    qsizetype i = 0;
+    while (i < at && unitAt(field, i) == u' ')
+        ++i;
+    const auto twoDigits = [&field, at](qsizetype from) {
+        const bool digits =
+            isDigit(unitAt(field, at + from)) && isDigit(unitAt(field, at + from + 1));
+        return digits ? digitAt(field, at + from) * 10 + digitAt(field, at + from + 1) : 99;
+    };
+    if (at >= 0 && i == at && unitAt(field, at + 2) == u':' && unitAt(field, at + 5) == u':') {
+        const int hours = twoDigits(0);
+        const int minutes = twoDigits(3);
+        const int secs = twoDigits(6);
+        if (hours <= 23 && minutes <= 59 && secs <= 59) {
+            seconds = hours * 3600 + minutes * 60 + secs;
+            return true;
+        }
+    }
+    return take(parseTimeSeconds(WideField(field).view()), seconds);
 }
 
 } // namespace
@@ -169,12 +271,30 @@ bool clsEcardTagData::parseHeader(QStringView readTimeField, QStringView numberF
     return true;
 }
 
+// Four short fields a line: read by the text rules.
+bool clsEcardTagData::parseHeader(QLatin1StringView readTimeField, QLatin1StringView numberField,
+                                  QLatin1StringView yearField, QLatin1StringView weekField)
+{
+    return parseHeader(WideField(readTimeField).view(), WideField(numberField).view(),
+                       WideField(yearField).view(), WideField(weekField).view());
+}
+
 void clsEcardTagData::SetRuvuziFormat(QStringView line)
+{
+    parseLine(line);
+}
+
+void clsEcardTagData::SetRuvuziFormat(QLatin1StringView line)
+{
+    parseLine(line);
+}
+
+template <typename View> void clsEcardTagData::parseLine(View line)
 {
     reset();
     if (line.endsWith(u';'))
         line.chop(1);
-    const Fields fields = splitAtCommas(line);
+    const Fields<View> fields = splitAtCommas(line);
     const qsizetype last = fields.size() - 1;
     if (last < 4 || !parseHeader(fields[0], fields[1], fields[2], fields[3])) {
         m_valid = false;
@@ -190,12 +310,8 @@ void clsEcardTagData::SetRuvuziFormat(QStringView line)
             failed = true;
             continue;
         }
-        const auto code = textToInt32(fields[i]);
-        if (code)
-            m_codes[slot - 1] = *code;
-        const auto time = i + 1 <= last ? parseTimeText(fields[i + 1]) : std::nullopt;
-        if (time)
-            m_times[slot - 1] = *time;
+        const bool code = readCode(fields[i], m_codes[slot - 1]);
+        const bool time = i + 1 <= last && readTime(fields[i + 1], m_seconds[slot - 1]);
         failed = failed || !code || !time;
         if (slot == readingUnitPair)
             takeReadingUnitPunch(static_cast<int>(slot));

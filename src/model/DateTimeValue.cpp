@@ -178,7 +178,7 @@ std::optional<QDate> parseDate(QStringView text)
 
 // Both parsers are hand-written: the folder load reads one date per card and
 // one time per punch.
-std::optional<DateTimeValue> parseTimeText(QStringView text)
+std::optional<int> parseTimeSeconds(QStringView text)
 {
     text = trimSpaces(text);
     qsizetype at = 0;
@@ -197,7 +197,13 @@ std::optional<DateTimeValue> parseTimeText(QStringView text)
     }
     if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
         return std::nullopt;
-    return secondsToDateTime(parts[0] * 3600 + parts[1] * 60 + parts[2]);
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+std::optional<DateTimeValue> parseTimeText(QStringView text)
+{
+    const auto seconds = parseTimeSeconds(text);
+    return seconds ? std::optional(secondsToDateTime(*seconds)) : std::nullopt;
 }
 
 std::optional<DateTimeValue> parseDateTimeText(QStringView text)

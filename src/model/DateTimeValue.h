@@ -52,7 +52,9 @@ QString formatYyyymmdd(DateTimeValue value);
 // spaces are ignored. Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
 std::optional<DateTimeValue> parseDateTimeText(QStringView text);
 
-// A time of day "h:nn" or "h:nn:ss" (surrounding spaces ignored) as a day fraction.
+// A time of day "h:nn" or "h:nn:ss" (surrounding spaces ignored) as a day
+// fraction, or as the second of the day.
 std::optional<DateTimeValue> parseTimeText(QStringView text);
+std::optional<int> parseTimeSeconds(QStringView text);
 
 } // namespace vantrell

@@ -44,7 +44,7 @@ qint32 clsEcardTagData::ControlNum(int index) const
 DateTimeValue clsEcardTagData::ControlTime(int index) const
 {
     checkIndex(index, SlotCount, "ControlTime: index out of range");
-    return m_times[index - 1];
+    return secondsToDateTime(m_seconds[index - 1]);
 }
 
 void clsEcardTagData::reset()
@@ -57,7 +57,7 @@ void clsEcardTagData::reset()
     ActivateTime = 0;
     m_display.reset();
     m_codes.fill(0);
-    m_times.fill(0);
+    m_seconds.fill(0);
     m_lowBattery = false;
 }
 
@@ -67,7 +67,7 @@ void clsEcardTagData::takeReadingUnitPunch(int lastPunchedSlot)
         locateReadingUnitPunch(lastPunchedSlot, [this](int slot) { return m_codes[slot - 1]; });
     m_lowBattery = punch.lowBattery;
     ReadingUnitPosIndex = punch.slot;
-    ActivateTime = ReadTime - wholeDays(ReadTime) - m_times[punch.slot - 1];
+    ActivateTime = ReadTime - wholeDays(ReadTime) - secondsToDateTime(m_seconds[punch.slot - 1]);
 }
 
 void clsEcardTagData::ReadData(DateTimeValue tagReadTime, QByteArrayView frame)
@@ -91,7 +91,7 @@ void clsEcardTagData::ReadData(DateTimeValue tagReadTime, QByteArrayView frame)
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const qsizetype offset = SlotsOffset + 3 * (slot - 1);
         m_codes[slot - 1] = byte(offset);
-        m_times[slot - 1] = secondsToDateTime(byte(offset + 1) + 256 * byte(offset + 2));
+        m_seconds[slot - 1] = byte(offset + 1) + 256 * byte(offset + 2);
         if (m_codes[slot - 1] != 0)
             lastPunched = slot;
     }

@@ -4,6 +4,7 @@
 #include "model/ReadingUnitPunch.h"
 
 #include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <array>
@@ -48,6 +49,9 @@ public:
     // cannot be parsed leaves the record not valid; it never throws.
     QString RuvuziFormat() const;
     void SetRuvuziFormat(QStringView line);
+    // The same parse of a line of Latin-1 bytes, as the card log stores it,
+    // without widening the line first.
+    void SetRuvuziFormat(QLatin1StringView line);
 
     // Decodes a reader frame (after line decoding) read at tagReadTime, or now
     // when that is 0. Throws std::out_of_range, changing nothing, when the
@@ -62,9 +66,14 @@ private:
     void appendPunch(QString& line, int slot) const;
     bool parseHeader(QStringView readTimeField, QStringView numberField, QStringView yearField,
                      QStringView weekField);
+    bool parseHeader(QLatin1StringView readTimeField, QLatin1StringView numberField,
+                     QLatin1StringView yearField, QLatin1StringView weekField);
+    template <typename View> void parseLine(View line);
 
     std::array<qint32, SlotCount> m_codes{};
-    std::array<DateTimeValue, SlotCount> m_times{};
+    // Elapsed times in whole seconds, all a frame or a card line can hold:
+    // small, and the identity takes them as they are.
+    std::array<qint32, SlotCount> m_seconds{};
     // Only a card read from its frame has display lines; the many loaded
     // from the card log share none.
     std::shared_ptr<const std::array<QString, DisplayLineCount>> m_display;

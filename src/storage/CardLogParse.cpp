@@ -174,32 +174,31 @@ void CardLogParse::parseSegment()
 void CardLogParse::parseChunks(qsizetype end)
 {
     constexpr qsizetype Chunk = 128;
-    QString buffer; // reused: one line at a time, widened from ASCII
     for (;;) {
         const qsizetype from = m_next.fetch_add(Chunk);
         if (from >= end)
             return;
         for (qsizetype i = from; i < std::min(from + Chunk, end); ++i)
-            parseLine(i, buffer);
+            parseLine(i);
     }
 }
 
-void CardLogParse::parseLine(qsizetype i, QString& buffer)
+void CardLogParse::parseLine(qsizetype i)
 {
     const Span span = m_lines[size_t(i)];
     if (span.size == 0)
         return;
-    QStringView line;
-    if (m_ascii) {
-        buffer =
-            QLatin1StringView(m_segment.constData() + (span.start - m_segmentStart), span.size);
-        line = buffer;
-    } else {
-        line = QStringView(m_text).sliced(qsizetype(span.start), span.size);
-    }
     auto card = std::make_shared<clsEcardTagData>();
-    card->SetRuvuziFormat(line);
-    m_keys[size_t(i)] = card->IsValid() ? card->IdentityKey() : cardLogKey(line);
+    if (m_ascii) {
+        const QLatin1StringView line(m_segment.constData() + (span.start - m_segmentStart),
+                                     span.size);
+        card->SetRuvuziFormat(line);
+        m_keys[size_t(i)] = card->IsValid() ? card->IdentityKey() : cardLogKey(QString(line));
+    } else {
+        const QStringView line = QStringView(m_text).sliced(qsizetype(span.start), span.size);
+        card->SetRuvuziFormat(line);
+        m_keys[size_t(i)] = card->IsValid() ? card->IdentityKey() : cardLogKey(line);
+    }
     m_cards[size_t(i)] = std::move(card);
 }
 

@@ -62,7 +62,7 @@ private:
     void startSegment(qsizetype firstLine);
     void parseSegment();
     void parseChunks(qsizetype end);
-    void parseLine(qsizetype i, QString& buffer);
+    void parseLine(qsizetype i);
 
     QString m_path;
     LoadReport m_report;

@@ -28,10 +28,35 @@ clsEcardTagData cardFromFrame(const std::vector<EmitPunch>& punches)
     return card;
 }
 
+// Everything a parse sets, slot by slot.
+void expectSameCard(const clsEcardTagData& bytes, const clsEcardTagData& text)
+{
+    EXPECT_EQ(bytes.IsValid(), text.IsValid());
+    EXPECT_EQ(bytes.ReadTime, text.ReadTime);
+    EXPECT_EQ(bytes.EcardNo, text.EcardNo);
+    EXPECT_EQ(bytes.ProductionYear, text.ProductionYear);
+    EXPECT_EQ(bytes.ProductionWeek, text.ProductionWeek);
+    EXPECT_EQ(bytes.ActivateTime, text.ActivateTime);
+    EXPECT_EQ(bytes.ReadingUnitPosIndex, text.ReadingUnitPosIndex);
+    EXPECT_EQ(bytes.LowBattery(), text.LowBattery());
+    for (int slot = 1; slot <= clsEcardTagData::SlotCount; ++slot) {
+        EXPECT_EQ(bytes.ControlNum(slot), text.ControlNum(slot)) << "slot " << slot;
+        EXPECT_EQ(bytes.ControlTime(slot), text.ControlTime(slot)) << "slot " << slot;
+    }
+}
+
+// The line parsed as text, after checking that its bytes, as the card log
+// holds them, parse alike.
 clsEcardTagData parsed(const QString& line)
 {
     clsEcardTagData card;
     card.SetRuvuziFormat(line);
+    const QByteArray bytes = line.toLatin1();
+    if (QString::fromLatin1(bytes) == line) {
+        clsEcardTagData fromBytes;
+        fromBytes.SetRuvuziFormat(QLatin1StringView(bytes));
+        expectSameCard(fromBytes, card);
+    }
     return card;
 }
 
@@ -231,3 +256,45 @@ TEST(CardLine, IdentityEndsAtTheReadingUnitsPunch)
 }
 
 } // namespace
+
+TEST(CardLine, BytesReadUnusualFieldsAsTextDoes)
+{
+    const QString header = QStringLiteral("06/12/06 10:20:30, Card No. (1), (2005,Week 12)");
+    // A punch pair written otherwise than the card log writes it, and its code
+    // and time when the pair is good.
+    struct Case
+    {
+        QString pair;
+        qint32 code = 0;
+        int seconds = -1; // -1: the line is not valid
+    };
+    const Case cases[] = {
+        {QStringLiteral(", 31, 00:05:10"), 31, 310},
+        {QStringLiteral(",31,00:05:10"), 31, 310},
+        {QStringLiteral(",   31,    23:59:59"), 31, 86399},
+        {QStringLiteral(", 031 , 00:05:10 "), 31, 310},
+        {QStringLiteral(", 123456789, 0:05:10"), 123456789, 310},
+        {QStringLiteral(", 1234567890, 00:05"), 1234567890, 300},
+        {QStringLiteral(", 9999999999, 00:05:10")},
+        {QStringLiteral(", 2.5, 00:05:10"), 2, 310},
+        {QStringLiteral(", -7, 00:05:10"), -7, 310},
+        {QStringLiteral(", 31x, 00:05:10"), 31, 310},
+        {QStringLiteral(", , 00:05:10"), 0, 310},
+        {QStringLiteral(", 31, 24:00:00")},
+        {QStringLiteral(", 31, 00:60:00")},
+        {QStringLiteral(", 31, 00:05:1x")},
+        {QStringLiteral(", 31, 00-05-10")},
+        {QStringLiteral(", 31, x00:05:10")},
+        {QStringLiteral(", 31, 000:05:10")},
+        {QStringLiteral(", 31, 00:05:10:00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pair.toStdString());
+        const clsEcardTagData card = parsed(header + c.pair);
+        EXPECT_EQ(card.IsValid(), c.seconds >= 0);
+        if (c.seconds >= 0) {
+            EXPECT_EQ(card.ControlNum(1), c.code);
+            EXPECT_EQ(card.ControlTime(1), secondsToDateTime(c.seconds));
+        }
+    }
+}
