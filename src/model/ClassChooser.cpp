@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 namespace vantrell {
 
@@ -112,8 +113,14 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
 
     // The class with the lowest bound is most likely the card's own: checking
     // it first usually leaves no other class a chance.
-    const auto lowest = std::min_element(lowerBound.begin(), lowerBound.begin() + m_classes.size());
-    int bestClass = int(lowest - lowerBound.begin());
+    // The lowest value first, then its first class: two plain loops the
+    // compiler turns into vector operations, where min_element makes a chain.
+    const std::span<const qint16> classBounds(lowerBound.constData(), m_classes.size());
+    qint16 lowest = std::numeric_limits<qint16>::max();
+    for (const qint16 bound : classBounds)
+        lowest = std::min(lowest, bound);
+    int bestClass =
+        int(std::find(classBounds.begin(), classBounds.end(), lowest) - classBounds.begin());
     int best = penalties(*m_classes[size_t(bestClass)], *card, index, NoBest);
     for (int c = 0; c < int(m_classes.size()); ++c) {
         // An earlier class wins a tie; a later one must do strictly better.

@@ -24,7 +24,7 @@ public:
     bool Add(const QString& key, T item)
     {
         const qsizetype before = m_index.size();
-        qsizetype& position = m_index[IndexKey{fold(key)}];
+        qsizetype& position = m_index[IndexKey(fold(key))];
         if (m_index.size() == before)
             return false;
         position = qsizetype(m_slots.size());
@@ -37,7 +37,7 @@ public:
     void Replace(const QString& key, T item)
     {
         const qsizetype before = m_index.size();
-        qsizetype& position = m_index[IndexKey{fold(key)}];
+        qsizetype& position = m_index[IndexKey(fold(key))];
         if (m_index.size() == before) {
             m_slots[size_t(position)].reset();
             ++m_removed;
@@ -54,7 +54,7 @@ public:
 
     bool Remove(const QString& key)
     {
-        const auto found = m_index.find(IndexKey{fold(key)});
+        const auto found = m_index.find(IndexKey(fold(key)));
         if (found == m_index.end())
             return false;
         m_slots[size_t(*found)].reset();
@@ -63,12 +63,12 @@ public:
         return true;
     }
 
-    bool Contains(const QString& key) const { return m_index.contains(IndexKey{fold(key)}); }
+    bool Contains(const QString& key) const { return m_index.contains(IndexKey(fold(key))); }
 
     // The item under the key; nullptr when there is none.
     const T* Find(const QString& key) const
     {
-        const auto found = m_index.constFind(IndexKey{fold(key)});
+        const auto found = m_index.constFind(IndexKey(fold(key)));
         return found == m_index.cend() ? nullptr : &*m_slots[size_t(*found)];
     }
 
@@ -87,6 +87,18 @@ public:
         for (const auto& slot : m_slots) {
             if (slot)
                 visit(*slot);
+        }
+    }
+
+    // Iterates the items in order with their keys (folded, as stored).
+    template <typename Visit> void forEachKeyed(Visit visit) const
+    {
+        std::vector<const QString*> keys(m_slots.size());
+        for (auto it = m_index.cbegin(); it != m_index.cend(); ++it)
+            keys[size_t(it.value())] = &it.key().text;
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i])
+                visit(*keys[i], *m_slots[i]);
         }
     }
 
@@ -125,19 +137,24 @@ private:
         m_removed = 0;
     }
 
+    // The key with its hash, worked out once: QHash compares the keys it
+    // passes while probing, and rehashes every key as it grows.
     struct IndexKey
     {
+        explicit IndexKey(QString key)
+            : text(std::move(key)),
+              // The standard library's byte hash: several times faster than
+              // qHash's on long keys such as card identities.
+              hash(std::hash<std::u16string_view>()(std::u16string_view(
+                  reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()))))
+        {}
         QString text;
-        friend bool operator==(const IndexKey&, const IndexKey&) = default;
-        // The standard library's byte hash: several times faster than
-        // qHash's on long keys such as card identities.
-        friend size_t qHash(const IndexKey& key, size_t seed) noexcept
+        size_t hash;
+        friend bool operator==(const IndexKey& a, const IndexKey& b)
         {
-            return std::hash<std::u16string_view>()(
-                       std::u16string_view(reinterpret_cast<const char16_t*>(key.text.utf16()),
-                                           size_t(key.text.size()))) ^
-                   seed;
+            return a.hash == b.hash && a.text == b.text;
         }
+        friend size_t qHash(const IndexKey& key, size_t seed) noexcept { return key.hash ^ seed; }
     };
 
     Qt::CaseSensitivity m_keys;

@@ -11,11 +11,11 @@ namespace vantrell {
 
 // Calls work(i) for every i in [0, count), in chunks, on this thread and on
 // helper threads, one per further core (at most three). Small counts, which
-// would not pay for a thread, run here alone. Returns when all is done; work
-// must not throw.
-template <typename Work> void runInParallel(qsizetype count, Work work)
+// would not pay for a thread, run here alone: fewer than two chunks, whose
+// size suits light work; heavy work, such as a file per call, takes chunks
+// of one. Returns when all is done; work must not throw.
+template <typename Work> void runInParallel(qsizetype count, Work work, qsizetype Chunk = 256)
 {
-    constexpr qsizetype Chunk = 256;
     constexpr unsigned MaxHelpers = 3;
     std::atomic<qsizetype> next{0};
     const auto run = [&] {

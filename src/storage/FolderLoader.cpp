@@ -2,6 +2,7 @@
 
 #include "model/CclsSplit.h"
 #include "model/ClassChooser.h"
+#include "model/ParallelWork.h"
 #include "model/TextNumber.h"
 #include "model/TextRoutines.h"
 #include "storage/CardLog.h"
@@ -35,17 +36,34 @@ std::optional<QStringList> linesOf(const QString& path, LoadReport& report)
 void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadReport& report)
 {
     // Later files win, so Database.csv counts most, Database9.csv least.
+    QStringList paths;
     for (int n = 9; n >= 0; --n) {
         const QString name =
             QStringLiteral("Database%1.csv").arg(n == 0 ? QString() : QString::number(n));
         if (checkReadable(state.DataFolder + name, report))
-            LoadNameList(state, state.DataFolder + name, report);
+            paths.append(state.DataFolder + name);
         else if (checkReadable(programFolder + name, report))
-            LoadNameList(state, programFolder + name, report);
+            paths.append(programFolder + name);
     }
-    const QString names = state.DataFolder + NameListFileName;
-    if (checkReadable(names, report))
-        LoadNameList(state, names, report);
+    if (checkReadable(state.DataFolder + NameListFileName, report))
+        paths.append(state.DataFolder + NameListFileName);
+
+    // Each file is read on its own, several at once; the index then takes
+    // them in order.
+    std::vector<std::shared_ptr<clsFile>> files(size_t(paths.size()));
+    std::vector<LoadReport> reports(size_t(paths.size()));
+    runInParallel(
+        paths.size(),
+        [&](qsizetype i) { files[size_t(i)] = readNameList(paths[i], reports[size_t(i)]); }, 1);
+    qsizetype entries = 0;
+    for (const auto& file : files)
+        entries += file ? file->Items.Count() : 0;
+    state.NameIndex.reserve(entries);
+    for (size_t i = 0; i < files.size(); ++i) {
+        report.errors.append(reports[i].errors);
+        report.warnings.append(reports[i].warnings);
+        addNameList(state, files[i]);
+    }
 }
 
 // Keys every parsed card into the card log; each new, valid card becomes a

@@ -115,6 +115,17 @@ QVarLengthArray<QStringView, 16> fieldsOf(QStringView line)
 
 void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
 {
+    addNameList(state, readNameList(path, report));
+}
+
+void loadNameListText(ProgramState& state, const QString& path, QStringView text,
+                      LoadReport& report)
+{
+    addNameList(state, parseNameListText(path, text, report));
+}
+
+std::shared_ptr<clsFile> readNameList(const QString& path, LoadReport& report)
+{
     std::optional<QString> text;
     try {
         QList<int> damaged;
@@ -122,14 +133,13 @@ void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
         warnDamagedLines(path, damaged, report);
     } catch (const FileReadError& e) {
         report.fail(path, e.reason());
-        return;
+        return nullptr;
     }
-    if (text)
-        loadNameListText(state, path, *text, report);
+    return text ? parseNameListText(path, *text, report) : nullptr;
 }
 
-void loadNameListText(ProgramState& state, const QString& path, QStringView text,
-                      LoadReport& report)
+std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text,
+                                           LoadReport& report)
 {
     std::vector<Column> columns;
     bool headerRead = false;
@@ -187,13 +197,24 @@ void loadNameListText(ProgramState& state, const QString& path, QStringView text
             return;
         ++count;
         const QString key = QString::number(entry->TagNo);
-        state.NameIndex.Replace(key, entry);
         file->Items.Replace(key, std::move(entry));
     });
     if (!headerRead)
-        return;
+        return nullptr;
     file->DataCount = count;
-    if (GetFileName(path) != NameListFileName)
+    return file;
+}
+
+void addNameList(ProgramState& state, const std::shared_ptr<clsFile>& file)
+{
+    if (!file)
+        return;
+    // The file's entries in the order of their last line: the order in which
+    // entry by entry replacing would leave them.
+    file->Items.forEachKeyed([&state](const QString& key, const std::shared_ptr<clsItem>& entry) {
+        state.NameIndex.Replace(key, entry);
+    });
+    if (GetFileName(file->FileName) != NameListFileName)
         AppendItem(state.NameFiles, file);
 }
 

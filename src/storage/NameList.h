@@ -22,6 +22,14 @@ void LoadNameList(ProgramState& state, const QString& path, LoadReport& report);
 void loadNameListText(ProgramState& state, const QString& path, QStringView text,
                       LoadReport& report);
 
+// The two halves of a load: reading a file into entries of its own, which
+// touches no program state and so may run beside other reads (nothing when
+// the file cannot be read or has no header line), and adding them.
+std::shared_ptr<clsFile> readNameList(const QString& path, LoadReport& report);
+std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text,
+                                           LoadReport& report);
+void addNameList(ProgramState& state, const std::shared_ptr<clsFile>& file);
+
 // Appends the runner's card number, name, club and reference mark to
 // "Name.txt" of the data folder, starting the file with its header when
 // there is none. False, with the reason, when the line cannot be stored.

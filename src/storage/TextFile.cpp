@@ -57,12 +57,10 @@ QString decodeTextFile(const QByteArray& bytes, bool* replaced)
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     // Japanese text in code page 932 is almost never valid UTF-8, so a file
-    // that is must have been saved as UTF-8 without a mark.
-    bool notUtf8 = false;
-    QString text = decodeWith(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
-                              bytes, &notUtf8);
-    if (!notUtf8)
-        return text;
+    // that is must have been saved as UTF-8 without a mark. The check stops
+    // at the first byte that is not.
+    if (QByteArrayView(bytes).isValidUtf8())
+        return QString::fromUtf8(bytes);
     return decodeWith(QStringDecoder(AnsiCodePage), bytes, replaced);
 }
 
