@@ -101,9 +101,6 @@ QString clsEcardTagData::IdentityKey() const
 
 namespace {
 
-// The fields of a line; lines up to this many fields need no allocation.
-template <typename View> using Fields = QVarLengthArray<View, 2 * clsEcardTagData::SlotCount + 8>;
-
 char16_t unitAt(QLatin1StringView text, qsizetype i)
 {
     return uchar(text.data()[i]);
@@ -114,21 +111,41 @@ qsizetype commaAt(QStringView text, qsizetype from)
     return text.indexOf(u',', from);
 }
 
+// Fields are a few bytes long: a plain loop beats a library call.
 qsizetype commaAt(QLatin1StringView text, qsizetype from)
 {
-    const void* comma = std::memchr(text.data() + from, ',', size_t(text.size() - from));
-    return comma ? static_cast<const char*>(comma) - text.data() : -1;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text.data()[i] == ',')
+            return i;
+    }
+    return -1;
 }
 
-template <typename View> Fields<View> splitAtCommas(View line)
+// The fields of a line one after another, split at its commas.
+template <typename View> class FieldCursor
 {
-    Fields<View> fields;
-    qsizetype start = 0;
-    for (qsizetype comma; (comma = commaAt(line, start)) >= 0; start = comma + 1)
-        fields.append(line.sliced(start, comma - start));
-    fields.append(line.sliced(start));
-    return fields;
-}
+public:
+    explicit FieldCursor(View line) : m_line(line) {}
+
+    bool atEnd() const { return m_next > m_line.size(); }
+
+    // The next field; false after the last.
+    bool next(View& field)
+    {
+        if (atEnd())
+            return false;
+        qsizetype comma = commaAt(m_line, m_next);
+        if (comma < 0)
+            comma = m_line.size();
+        field = m_line.sliced(m_next, comma - m_next);
+        m_next = comma + 1;
+        return true;
+    }
+
+private:
+    View m_line;
+    qsizetype m_next = 0;
+};
 
 // The card number field reads " Card No. (123456)": the piece between the
 // first and the second parenthesis (or comma).
@@ -294,28 +311,35 @@ template <typename View> void clsEcardTagData::parseLine(View line)
     reset();
     if (line.endsWith(u';'))
         line.chop(1);
-    const Fields<View> fields = splitAtCommas(line);
-    const qsizetype last = fields.size() - 1;
-    if (last < 4 || !parseHeader(fields[0], fields[1], fields[2], fields[3])) {
+    // The four header fields, and at least one more.
+    FieldCursor<View> fields(line);
+    View header[4];
+    for (View& field : header)
+        fields.next(field);
+    if (fields.atEnd() || !parseHeader(header[0], header[1], header[2], header[3])) {
         m_valid = false;
         return;
     }
 
     // A bad pair is skipped and remembered; the rest of the list is still read.
     bool failed = false;
-    const qsizetype readingUnitPair = (last - 2) / 2;
-    for (qsizetype i = 4; i <= last; i += 2) {
-        const qsizetype slot = (i - 2) / 2;
+    int slot = 0;
+    View code;
+    View time;
+    while (fields.next(code)) {
+        ++slot;
+        const bool hasTime = fields.next(time);
         if (slot > SlotCount) {
             failed = true;
             continue;
         }
-        const bool code = readCode(fields[i], m_codes[slot - 1]);
-        const bool time = i + 1 <= last && readTime(fields[i + 1], m_seconds[slot - 1]);
-        failed = failed || !code || !time;
-        if (slot == readingUnitPair)
-            takeReadingUnitPunch(static_cast<int>(slot));
+        const bool codeRead = readCode(code, m_codes[slot - 1]);
+        const bool timeRead = hasTime && readTime(time, m_seconds[slot - 1]);
+        failed = failed || !codeRead || !timeRead;
     }
+    // The last pair is the reading unit's, or lies after it.
+    if (slot <= SlotCount)
+        takeReadingUnitPunch(slot);
     m_valid = !failed;
 }
 
