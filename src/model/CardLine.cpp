@@ -101,21 +101,21 @@ QString clsEcardTagData::IdentityKey() const
 
 namespace {
 
+char16_t unitAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
 char16_t unitAt(QLatin1StringView text, qsizetype i)
 {
     return uchar(text.data()[i]);
 }
 
-qsizetype commaAt(QStringView text, qsizetype from)
-{
-    return text.indexOf(u',', from);
-}
-
-// Fields are a few bytes long: a plain loop beats a library call.
-qsizetype commaAt(QLatin1StringView text, qsizetype from)
+// Fields are a few characters long: a plain loop beats a library call.
+template <typename View> qsizetype commaAt(View text, qsizetype from)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
-        if (text.data()[i] == ',')
+        if (unitAt(text, i) == u',')
             return i;
     }
     return -1;
