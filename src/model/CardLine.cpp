@@ -5,7 +5,6 @@
 
 #include <QVarLengthArray>
 
-#include <cstring>
 #include <iterator>
 
 namespace vantrell {
@@ -337,7 +336,7 @@ template <typename View> void clsEcardTagData::parseLine(View line)
         const bool timeRead = hasTime && readTime(time, m_seconds[slot - 1]);
         failed = failed || !codeRead || !timeRead;
     }
-    // The last pair is the reading unit's, or lies after it.
+    // The reading unit's punch is looked for up to the last pair.
     if (slot <= SlotCount)
         takeReadingUnitPunch(slot);
     m_valid = !failed;

@@ -2,6 +2,7 @@
 #include "model/clsResultSet.h"
 #include "storage/CardLog.h"
 #include "storage/ClassFile.h"
+#include "storage/NameList.h"
 #include "storage/TextFile.h"
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
@@ -241,6 +242,62 @@ TEST_F(FolderLoaderTest, NameFilesLoadInOrderAndTheDataFolderComesFirst)
     load();
     EXPECT_EQ(nameOf(1), u"corrected");
     EXPECT_EQ(m_state.NameFiles.size(), 3);
+}
+
+TEST_F(FolderLoaderTest, NameFilesReadSideBySideJoinAsIfReadOneAfterAnother)
+{
+    // Eleven files whose card numbers overlap, with repeats and a bad line
+    // in each, read by the load and by LoadNameList one file at a time.
+    QStringList paths;
+    for (int n = 9; n >= 0; --n) {
+        const QString name =
+            n == 0 ? QStringLiteral("Database.csv") : QStringLiteral("Database%1.csv").arg(n);
+        QString text = QStringLiteral("EMIT,氏名,所属\r\n");
+        for (int i = 0; i < 300; ++i) {
+            const int card = 1 + (i * 7 + n * 50) % 400;
+            text += QStringLiteral("%1,runner %1 of %2 line %3,club %4\r\n")
+                        .arg(card)
+                        .arg(n)
+                        .arg(i)
+                        .arg(card % 5);
+        }
+        text += QStringLiteral("99999999999,out of range\r\n");
+        m_data.write(name, encodeAnsi(text));
+        paths.append(m_data.file(name));
+    }
+    m_data.write(QStringLiteral("Name.txt"),
+                 encodeAnsi(QStringLiteral("EMIT,氏名\r\n7,seven\r\n")));
+    paths.append(m_data.file(QStringLiteral("Name.txt")));
+
+    const LoadReport report = load();
+    ProgramState oneByOne;
+    LoadReport expected;
+    for (const QString& path : paths)
+        LoadNameList(oneByOne, path, expected);
+
+    const auto entries = [](const ProgramState& state) {
+        QStringList list;
+        for (const auto& entry : state.NameIndex.items())
+            list.append(QStringLiteral("%1 %2 %3")
+                            .arg(entry->TagNo)
+                            .arg(entry->RunnerName, entry->ClubName));
+        return list;
+    };
+    EXPECT_EQ(entries(m_state), entries(oneByOne));
+    EXPECT_EQ(nameOf(7), u"seven");
+    ASSERT_EQ(m_state.NameFiles.size(), oneByOne.NameFiles.size());
+    for (qsizetype i = 0; i < m_state.NameFiles.size(); ++i) {
+        EXPECT_EQ(m_state.NameFiles[i]->FileName, oneByOne.NameFiles[i]->FileName);
+        EXPECT_EQ(m_state.NameFiles[i]->DataCount, oneByOne.NameFiles[i]->DataCount);
+    }
+    QStringList warnings;
+    QStringList expectedWarnings;
+    for (const auto& warning : report.warnings)
+        warnings.append(warning.text());
+    for (const auto& warning : expected.warnings)
+        expectedWarnings.append(warning.text());
+    EXPECT_EQ(warnings.size(), 10);
+    EXPECT_EQ(warnings, expectedWarnings);
 }
 
 TEST_F(FolderLoaderTest, RunnersAreFiledAndNamed)
