@@ -134,28 +134,43 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
         }
     }
 
-    Choice choice{m_classes[size_t(bestClass)], std::make_shared<clsPenaChecker>()};
+    Choice choice{m_classes[size_t(bestClass)], std::make_shared<clsPenaChecker>(), bestClass};
     choice.check->PenaCheck(choice.classData, card, index);
     return choice;
 }
 
+void fileRunners(ProgramState& state, std::vector<ClassChooser::Choice> choices)
+{
+    const auto classes = state.Classes.items();
+    // Each class's runners in order; a result set depends on nothing else.
+    std::vector<std::vector<qsizetype>> members(classes.size());
+    for (qsizetype i = 0; i < state.Runners.size(); ++i) {
+        auto& choice = choices[size_t(i)];
+        state.Runners[i]->SetPenaChecker(std::move(choice.check));
+        if (choice.classData)
+            members[size_t(choice.classIndex)].push_back(i);
+    }
+    runInParallel(
+        qsizetype(classes.size()),
+        [&](qsizetype c) {
+            const auto& classData = classes[size_t(c)];
+            classData->Init();
+            for (const qsizetype i : members[size_t(c)])
+                classData->ResultSet()->Insert(state.Runners[i]);
+            classData->ResultSet()->AssignRanks();
+        },
+        1);
+}
+
 void RebuildResults(ProgramState& state)
 {
-    state.Classes.forEach([](const auto& classData) { classData->Init(); });
     const ClassChooser chooser(state.Classes);
-    // Each runner's choice stands alone; the result sets take them in order.
-    std::vector<std::shared_ptr<clsClassData>> chosen(size_t(state.Runners.size()));
+    // Each runner's choice stands alone.
+    std::vector<ClassChooser::Choice> choices(size_t(state.Runners.size()));
     runInParallel(state.Runners.size(), [&](qsizetype i) {
-        const auto& runner = state.Runners[i];
-        auto choice = chooser.choose(runner->TagData());
-        runner->SetPenaChecker(std::move(choice.check));
-        chosen[size_t(i)] = std::move(choice.classData);
+        choices[size_t(i)] = chooser.choose(state.Runners[i]->TagData());
     });
-    for (qsizetype i = 0; i < state.Runners.size(); ++i) {
-        if (chosen[size_t(i)])
-            chosen[size_t(i)]->ResultSet()->Insert(state.Runners[i]);
-    }
-    state.Classes.forEach([](const auto& classData) { classData->ResultSet()->AssignRanks(); });
+    fileRunners(state, std::move(choices));
 }
 
 void AddRunner(ProgramState& state, const std::shared_ptr<clsRunnerData>& runner)

@@ -9,31 +9,62 @@
 
 namespace vantrell {
 
-// Calls work(i) for every i in [0, count), in chunks, on this thread and on
-// helper threads, one per further core (at most three). Small counts, which
-// would not pay for a thread, run here alone: fewer than two chunks, whose
-// size suits light work; heavy work, such as a file per call, takes chunks
-// of one. Returns when all is done; work must not throw.
+// Calls work(i) for every i in [0, count), in chunks, on helper threads, one
+// per further core (at most three), from the moment it is made; finish()
+// takes the rest on the calling thread and returns when all is done. Work
+// that needs no answer yet thus runs beside whatever the caller does first.
+// Small counts, which would not pay for a thread, wait for finish(): fewer
+// than two chunks, whose size suits light work; heavy work, such as a file
+// per call, takes chunks of one. Work must not throw.
+template <typename Work> class BackgroundWork
+{
+public:
+    BackgroundWork(qsizetype count, Work work, qsizetype chunk = 256)
+        : m_count(count), m_chunk(std::max<qsizetype>(chunk, 1)), m_work(std::move(work))
+    {
+        constexpr unsigned MaxHelpers = 3;
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const auto helpers = std::min(
+            {cores - 1, MaxHelpers, unsigned(std::max<qsizetype>(0, count / m_chunk - 1))});
+        for (unsigned h = 0; h < helpers; ++h)
+            m_helpers.emplace_back([this] { run(); });
+    }
+    ~BackgroundWork() { finish(); }
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+    void finish()
+    {
+        run();
+        for (auto& helper : m_helpers) {
+            if (helper.joinable())
+                helper.join();
+        }
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            const qsizetype from = m_next.fetch_add(m_chunk);
+            if (from >= m_count)
+                return;
+            for (qsizetype i = from; i < std::min(from + m_chunk, m_count); ++i)
+                m_work(i);
+        }
+    }
+
+    const qsizetype m_count;
+    const qsizetype m_chunk;
+    Work m_work;
+    std::atomic<qsizetype> m_next{0};
+    std::vector<std::jthread> m_helpers; // last: they start once all else is set
+};
+
+// The same, done before it returns.
 template <typename Work> void runInParallel(qsizetype count, Work work, qsizetype chunk = 256)
 {
-    constexpr unsigned MaxHelpers = 3;
-    std::atomic<qsizetype> next{0};
-    const auto run = [&] {
-        for (;;) {
-            const qsizetype from = next.fetch_add(chunk);
-            if (from >= count)
-                return;
-            for (qsizetype i = from; i < std::min(from + chunk, count); ++i)
-                work(i);
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto helpers =
-        std::min({cores - 1, MaxHelpers, unsigned(std::max<qsizetype>(0, count / chunk - 1))});
-    std::vector<std::jthread> threads;
-    for (unsigned h = 0; h < helpers; ++h)
-        threads.emplace_back(run);
-    run();
+    BackgroundWork<Work>(count, std::move(work), chunk).finish();
 }
 
 } // namespace vantrell

@@ -52,6 +52,9 @@ void CardLogParse::finish()
         m_changed.notify_all();
     }
     m_worker.join();
+    // A plain log's lines are read from the file again when needed.
+    m_segment = QByteArray();
+    m_pending = QByteArray();
 }
 
 QString CardLogParse::line(qsizetype i) const

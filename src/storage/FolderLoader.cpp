@@ -68,9 +68,13 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
 
 // Keys every parsed card into the card log; each new, valid card becomes a
 // runner. A later reading of the same card is dropped, and listed when its
-// line differs (a unit that counted on while the card lay on it).
-void addCardLog(ProgramState& state, const CardLogParse& parse, LoadReport& report)
+// line differs (a unit that counted on while the card lay on it). Returns
+// the line of each new runner.
+std::vector<qsizetype> addCardLog(ProgramState& state, const CardLogParse& parse,
+                                  LoadReport& report)
 {
+    std::vector<qsizetype> runnerLines;
+    runnerLines.reserve(size_t(parse.lineCount()));
     report.errors.append(parse.report().errors);
     report.warnings.append(parse.report().warnings);
     state.CardLog->reserve(parse.lineCount());
@@ -97,7 +101,28 @@ void addCardLog(ProgramState& state, const CardLogParse& parse, LoadReport& repo
         auto runner = std::make_shared<clsRunnerData>();
         runner->SetTagData(card, state.NameIndex);
         state.Runners.append(runner);
+        runnerLines.push_back(i);
     }
+    return runnerLines;
+}
+
+// Chooses every card's class on helper threads while the runners are made
+// from the log, which must be one after another; then files them.
+void addAndFileCards(ProgramState& state, const CardLogParse& parse, LoadReport& report)
+{
+    const ClassChooser chooser(state.Classes);
+    std::vector<ClassChooser::Choice> lineChoices(size_t(parse.lineCount()));
+    BackgroundWork choosing(parse.lineCount(), [&](qsizetype i) {
+        if (const auto& card = parse.card(i); card && card->IsValid())
+            lineChoices[size_t(i)] = chooser.choose(card);
+    });
+    const std::vector<qsizetype> runnerLines = addCardLog(state, parse, report);
+    choosing.finish();
+    std::vector<ClassChooser::Choice> choices;
+    choices.reserve(runnerLines.size());
+    for (const qsizetype line : runnerLines)
+        choices.push_back(std::move(lineChoices[size_t(line)]));
+    fileRunners(state, std::move(choices));
 }
 
 void loadClasses(ProgramState& state, LoadReport& report)
@@ -166,14 +191,16 @@ LoadReport loadDataFolder(ProgramState& state, const QString& dataFolder,
     state.Classes = ClassCollection(Qt::CaseInsensitive);
     state.CardLog.emplace();
 
-    {
-        CardLogParse cardLog(state.DataFolder + CardLogFileName);
-        loadNameDatabases(state, AddPathSep(programFolder), report);
-        cardLog.finish();
-        addCardLog(state, cardLog, report);
-    } // the log's bytes are freed before the results are built
-    loadClasses(state, report);
-    RebuildResults(state);
+    // The classes first, so that cards can be filed as soon as they are
+    // parsed; their warnings still come last.
+    LoadReport classReport;
+    loadClasses(state, classReport);
+    CardLogParse cardLog(state.DataFolder + CardLogFileName);
+    loadNameDatabases(state, AddPathSep(programFolder), report);
+    cardLog.finish();
+    addAndFileCards(state, cardLog, report);
+    report.errors.append(classReport.errors);
+    report.warnings.append(classReport.warnings);
     return report;
 }
 

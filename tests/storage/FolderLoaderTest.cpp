@@ -1,5 +1,7 @@
 #include "storage/FolderLoader.h"
+#include "model/ClassChooser.h"
 #include "model/clsResultSet.h"
+#include "RandomEvent.h"
 #include "storage/CardLog.h"
 #include "storage/ClassFile.h"
 #include "storage/NameList.h"
@@ -313,6 +315,55 @@ TEST_F(FolderLoaderTest, RunnersAreFiledAndNamed)
     EXPECT_EQ(m_state.Runners[1]->ClassName(), u"Short");
     EXPECT_EQ(m_state.Runners[1]->Result(), u"0:30:00");
     EXPECT_EQ(m_state.Classes.Item(2)->ResultSet()->Count(), 1);
+}
+
+TEST_F(FolderLoaderTest, CardsFiledDuringTheLoadAreFiledAsAfterIt)
+{
+    // Classes are chosen per log line while runners are made; repeated
+    // readings, bad and empty lines put the lines and runners out of step.
+    eventgen::RandomEventSpec spec;
+    spec.cards = 1500;
+    spec.classes = 30;
+    spec.minControls = 3;
+    spec.maxControls = 12;
+    spec.minPunches = 2;
+    spec.oddities = true;
+    const auto event = eventgen::generateRandomEvent(spec);
+    QString classes, log;
+    for (const auto& classData : event.classes) {
+        classes += classData->ClassName + u",0"_qs;
+        for (const qint32 code : classData->Pattern())
+            classes += u',' + QString::number(code);
+        classes += u"\r\n"_qs;
+    }
+    for (size_t i = 0; i < event.cards.size(); ++i) {
+        log += event.cards[i]->RuvuziFormat() + u";\r\n"_qs;
+        if (i % 7 == 0)
+            log += event.cards[i / 2]->RuvuziFormat() + u";\r\n"_qs;
+        if (i % 11 == 0)
+            log += u"not a card;\r\n\r\n"_qs;
+    }
+    m_data.write(QStringLiteral("Class.txt"), classes.toLatin1());
+    m_data.write(QStringLiteral("Ecard.txt"), log.toLatin1());
+    load();
+    ASSERT_EQ(m_state.Runners.size(), qsizetype(event.cards.size()));
+
+    const auto filing = [this] {
+        std::vector<std::pair<QString, std::vector<clsRunnerData*>>> sets;
+        m_state.Classes.forEach([&sets](const std::shared_ptr<clsClassData>& classData) {
+            std::vector<clsRunnerData*> runners;
+            for (qsizetype i = 1; i <= classData->ResultSet()->Count(); ++i)
+                runners.push_back(classData->ResultSet()->Item(i).get());
+            sets.emplace_back(classData->ClassName, std::move(runners));
+        });
+        std::vector<std::tuple<QString, QString, qint32>> checks;
+        for (const auto& runner : m_state.Runners)
+            checks.emplace_back(runner->ClassName(), runner->Result(), runner->RankOrder());
+        return std::pair(sets, checks);
+    };
+    const auto loaded = filing();
+    RebuildResults(m_state);
+    EXPECT_EQ(loaded, filing());
 }
 
 TEST_F(FolderLoaderTest, AClassListTakenLaterFilesAgainAndNamesItsChanges)

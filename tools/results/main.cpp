@@ -3,6 +3,7 @@
 #include "lap/BuiltInLapComponent.h"
 #include "lap/LapExport.h"
 #include "model/clsResultSet.h"
+#include "model/ParallelWork.h"
 #include "SlipsOutput.h"
 #include "storage/FolderLoader.h"
 #include "storage/PathRoutines.h"
@@ -125,32 +126,34 @@ int main(int argc, char* argv[])
     }
 
     const bool csv = format == u"csv";
-    // A write per class, not per row: tens of thousands of rows, and no copy
-    // of them all beside the event.
-    QString text;
-    const auto write = [&text] {
-        const QByteArray bytes = text.toUtf8();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        text.resize(0); // keeps its room for the next class
-    };
     if (csv)
-        text += QStringLiteral("Class,Rank,Name,Result,Club\n");
-    state.Classes.forEach([csv, &text, &write](const std::shared_ptr<clsClassData>& classData) {
-        const auto& set = classData->ResultSet();
-        for (qsizetype i = 1; i <= set->Count(); ++i) {
-            const auto& runner = set->Item(i);
-            const QString row[] = {classData->ClassName, runner->Rank(), runner->RunnerName(),
-                                   runner->Result(), runner->ClubName()};
-            for (const QString& field : row) {
-                if (&field != row)
-                    text += csv ? u',' : u'\t';
-                text += csv ? csvField(field) : field;
+        std::fputs("Class,Rank,Name,Result,Club\n", stdout);
+    // Each class's rows are made on their own, on every core, and written
+    // in class order.
+    const auto classes = state.Classes.items();
+    std::vector<QByteArray> rows(classes.size());
+    runInParallel(
+        qsizetype(classes.size()),
+        [csv, &classes, &rows](qsizetype c) {
+            const auto& classData = classes[size_t(c)];
+            const auto& set = classData->ResultSet();
+            QString text;
+            for (qsizetype i = 1; i <= set->Count(); ++i) {
+                const auto& runner = set->Item(i);
+                const QString row[] = {classData->ClassName, runner->Rank(), runner->RunnerName(),
+                                       runner->Result(), runner->ClubName()};
+                for (const QString& field : row) {
+                    if (&field != row)
+                        text += csv ? u',' : u'\t';
+                    text += csv ? csvField(field) : field;
+                }
+                text += u'\n';
             }
-            text += u'\n';
-        }
-        write();
-    });
-    write();
+            rows[size_t(c)] = text.toUtf8();
+        },
+        1);
+    for (const QByteArray& bytes : rows)
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout)
                ? 0
                : fail(QStringLiteral("cannot write the results"));
