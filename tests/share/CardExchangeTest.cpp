@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -209,7 +210,10 @@ TEST_F(CardExchangeTest, EveryStationEndsWithTheNewestNameOfEachCard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.names.size() == 3; }, 5000));
     EXPECT_EQ(c.names, (QStringList{u"812,Ito,,"_qs, u"900,Sato,,"_qs, u"901,Mori,,"_qs}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return a.names.contains(u"901,Mori,,"_qs); }, 5000));
-    EXPECT_FALSE(a.names.contains(u"812,Kato,,"_qs)) << a.names.join(u' ').toStdString();
+    // A may see the echo of its own Kato late, but before the Ito that
+    // replaced it: the line it ends with is Ito.
+    const QStringList aNames812 = a.names.filter(QRegularExpression(u"^812,"_qs));
+    EXPECT_EQ(aNames812.last(), u"812,Ito,,") << a.names.join(u' ').toStdString();
 }
 
 TEST_F(CardExchangeTest, TheNewestSavedClassListWinsEverywhere)
