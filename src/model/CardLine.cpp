@@ -71,12 +71,14 @@ QString clsEcardTagData::IdentityKey() const
     // first, so that no two cards share a key. U+FFFF first keeps it apart
     // from keys of lines that are not cards.
     const int slots = identitySlotCount(SlotCount, [this](int slot) { return m_codes[slot - 1]; });
-    QVarLengthArray<uchar, 32 + 10 * SlotCount> bytes;
-    const auto add = [&bytes](qint64 value) {
+    // At most five bytes a value, and one spare to make the count even.
+    uchar bytes[5 * (4 + 2 * SlotCount) + 1];
+    uchar* end = bytes;
+    const auto add = [&end](qint64 value) {
         auto bits = quint32(value);
         for (; bits >= 0x80; bits >>= 7)
-            bytes.append(uchar(bits | 0x80));
-        bytes.append(uchar(bits));
+            *end++ = uchar(bits | 0x80);
+        *end++ = uchar(bits);
     };
     add(EcardNo);
     add(ProductionYear);
@@ -88,13 +90,13 @@ QString clsEcardTagData::IdentityKey() const
         // both sources keep below a day.
         add(m_seconds[slot - 1]);
     }
-    if (bytes.size() % 2 != 0)
-        bytes.append(0);
-    QString key(1 + bytes.size() / 2, Qt::Uninitialized);
+    if ((end - bytes) % 2 != 0)
+        *end++ = 0;
+    QString key(1 + (end - bytes) / 2, Qt::Uninitialized);
     QChar* unit = key.data();
     *unit++ = QChar(0xFFFF);
-    for (qsizetype i = 0; i < bytes.size(); i += 2)
-        *unit++ = QChar(char16_t(bytes[i] | bytes[i + 1] << 8));
+    for (const uchar* at = bytes; at != end; at += 2)
+        *unit++ = QChar(char16_t(at[0] | at[1] << 8));
     return key;
 }
 

@@ -5,17 +5,25 @@
 
 #include <QLatin1StringView>
 
+#include <cstring>
+
 namespace vantrell {
 
 namespace {
 
 bool isAscii(QByteArrayView bytes)
 {
-    // One pass without a branch per byte: the compiler can vectorise it.
-    uchar seen = 0;
-    for (const char b : bytes)
-        seen |= uchar(b);
-    return seen < 0x80;
+    // Eight bytes a step: a high bit in any of them shows in the word.
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        seen |= uchar(bytes[i]);
+    return (seen & 0x8080808080808080u) == 0;
 }
 
 } // namespace

@@ -189,6 +189,21 @@ TEST_F(ResultsCommand, FailsClearlyWithStatusTwo)
     }
 }
 
+TEST_F(ResultsCommand, SlipsWithoutTheirWriterFailClearly)
+{
+    // The program copied alone: the slip writer it hands over to is missing.
+    TempFolder program;
+    const QString alone = program.file(QStringLiteral("vantrell-results"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTRELL_RESULTS), alone));
+    QProcess process;
+    process.start(alone, {QStringLiteral("--format=slips"), QStringLiteral("--output"),
+                          m_folder.file(QStringLiteral("a.pdf")), m_folder.path()});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("vantrell-results: cannot start"));
+    EXPECT_FALSE(QFile::exists(m_folder.file(QStringLiteral("a.pdf"))));
+}
+
 TEST_F(ResultsCommand, UnreadableFileFails)
 {
     const QString classes = m_folder.file(QStringLiteral("Class.txt"));

@@ -4,37 +4,22 @@
 #include "lap/LapExport.h"
 #include "model/clsResultSet.h"
 #include "model/ParallelWork.h"
-#include "SlipsOutput.h"
-#include "storage/FolderLoader.h"
-#include "storage/PathRoutines.h"
+#include "ResultsTool.h"
 #include "storage/ProgramVersion.h"
 
-#include <QCommandLineParser>
-#include <QFileInfo>
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QFile>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include <unistd.h>
 
 using namespace vantrell;
+using namespace vantrell::resultstool;
 
 namespace {
-
-constexpr int Failure = 2;
-
-void printLine(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
-
-int fail(const QString& message)
-{
-    printLine(stderr, QStringLiteral("vantrell-results: %1").arg(message));
-    return Failure;
-}
 
 // A CSV field, quoted when it holds a separator, a quote or a line break.
 QString csvField(QString field)
@@ -45,75 +30,40 @@ QString csvField(QString field)
     return u'"' + field.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
+// Slips need Qt's GUI libraries, which take longer to load than the
+// rankings take to print: a program of their own beside this one writes
+// them, given the same arguments.
+int handOverToSlipWriter(char* argv[])
+{
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath() +
+                                                 QStringLiteral("/vantrell-results-slips"));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::execv(program.constData(), argv);
+    return fail(QStringLiteral("cannot start %1: %2")
+                    .arg(QFile::decodeName(program), QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // Slips need fonts, hence a GUI application, but never a screen; the
-    // rankings start faster without either.
-    const bool slips = std::any_of(argv, argv + argc, [](const char* argument) {
-        return std::strcmp(argument, "slips") == 0 || std::strcmp(argument, "--format=slips") == 0;
-    });
-    if (slips && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const auto app = slips ? std::make_unique<QGuiApplication>(argc, argv)
-                           : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vantrell-results"));
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Prints every class's ranking in a Vantrell data folder: classes in "
-                       "Class.txt order, runners in ranking order. Each row holds the class, the "
-                       "place, the name, the result and the club, as the result view shows them. "
-                       "Or writes the split slips of the runners to a PDF file. Name databases "
-                       "are looked for in the data folder, then beside this program. Nothing "
-                       "in the folder is written. Load warnings go to stderr."));
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("format"),
-                      QStringLiteral("text (tab-separated, the default), csv (with a header), iof "
-                                     "(IOF XML 3.0 result list with split times), html (a "
-                                     "results page) or slips (split slips as PDF, with --output)."),
-                      QStringLiteral("format"), QStringLiteral("text")});
-    addSlipOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("DATAFOLDER"), QStringLiteral("The data folder."));
-
-    if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+    addOptions(parser);
+    if (!parseArguments(parser))
+        return Failure;
     const QString format = parser.value(QStringLiteral("format"));
-    if (format != u"text" && format != u"csv" && format != u"iof" && format != u"html" &&
-        format != u"slips")
-        return fail(
-            QStringLiteral("unknown format '%1' (text, csv, iof, html or slips)").arg(format));
-    if (format == u"slips" && !parser.isSet(QStringLiteral("output")))
-        return fail(QStringLiteral("slips go to a PDF file: give --output FILE.pdf"));
-    if (parser.positionalArguments().size() != 1)
-        return fail(QStringLiteral("give exactly one data folder"));
-    const QString folder = parser.positionalArguments().constFirst();
-    if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("%1: no such folder").arg(folder));
+    if (format == u"slips")
+        return handOverToSlipWriter(argv);
 
     // Never freed: at exit the system takes the event back at once, where
     // freeing its hundred thousand records one by one takes longer than
     // printing them.
     static ProgramState& state = *new ProgramState;
-    const LoadReport report =
-        loadDataFolder(state, AddPathSep(folder), QCoreApplication::applicationDirPath());
-    for (const auto& warning : report.warnings)
-        printLine(stderr, QStringLiteral("vantrell-results: warning: %1").arg(warning.text()));
-    if (!report.errors.isEmpty()) {
-        for (const auto& error : report.errors)
-            printLine(stderr, QStringLiteral("vantrell-results: %1").arg(error.text()));
+    if (!loadFolder(state, parser.positionalArguments().constFirst()))
         return Failure;
-    }
-
-    if (format == u"slips") {
-        QString error;
-        if (!writeSlips(state, parser, &error))
-            return fail(error);
-        return 0;
-    }
 
     if (format == u"iof" || format == u"html") {
         // The same writers as the lap export's built-in component.
