@@ -7,11 +7,19 @@
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
+// "vantrell.start.debug=true" in QT_LOGGING_RULES tells when the event is
+// on screen, for timing a start (tools/measure-start).
+Q_LOGGING_CATEGORY(lcStart, "vantrell.start", QtWarningMsg)
+
 int main(int argc, char* argv[])
 {
+    QElapsedTimer started;
+    started.start();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QString::fromUtf16(vantrell::SettingsOrganization));
     QApplication::setApplicationName(QString::fromUtf16(vantrell::SettingsApplication));
@@ -36,5 +44,7 @@ int main(int argc, char* argv[])
     // Drawn before the folder loads, which may open the folder dialog.
     QApplication::processEvents();
     window.SelectFolder(vantrell::ReadSetting(vantrell::LatestDataFolderSetting, QString()));
+    QApplication::processEvents();
+    qCDebug(lcStart, "event shown %lld ms after main", qint64(started.elapsed()));
     return QApplication::exec();
 }

@@ -35,16 +35,9 @@ QString clsEcardTagData::Display(int index) const
     return m_display ? (*m_display)[size_t(index - 1)] : QString();
 }
 
-qint32 clsEcardTagData::ControlNum(int index) const
+void clsEcardTagData::throwSlotOutOfRange(const char* what)
 {
-    checkIndex(index, SlotCount, "ControlNum: index out of range");
-    return m_codes[index - 1];
-}
-
-DateTimeValue clsEcardTagData::ControlTime(int index) const
-{
-    checkIndex(index, SlotCount, "ControlTime: index out of range");
-    return secondsToDateTime(m_seconds[index - 1]);
+    throw std::out_of_range(what);
 }
 
 void clsEcardTagData::reset()

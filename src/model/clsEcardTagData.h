@@ -40,10 +40,21 @@ public:
     // does not count, nor the read time. A compact key, not for people to read.
     QString IdentityKey() const;
 
-    // Indexes count from 1; others throw std::out_of_range.
+    // Indexes count from 1; others throw std::out_of_range. The punches are
+    // read inline: course checks read them by the million.
     QString Display(int index) const;
-    qint32 ControlNum(int index) const;
-    DateTimeValue ControlTime(int index) const;
+    qint32 ControlNum(int index) const
+    {
+        if (index < 1 || index > SlotCount)
+            throwSlotOutOfRange("ControlNum: index out of range");
+        return m_codes[size_t(index - 1)];
+    }
+    DateTimeValue ControlTime(int index) const
+    {
+        if (index < 1 || index > SlotCount)
+            throwSlotOutOfRange("ControlTime: index out of range");
+        return secondsToDateTime(m_seconds[size_t(index - 1)]);
+    }
 
     // The card as one card-log line, and the parse of such a line. A line that
     // cannot be parsed leaves the record not valid; it never throws.
@@ -59,6 +70,7 @@ public:
     void ReadData(DateTimeValue tagReadTime, QByteArrayView frame);
 
 private:
+    [[noreturn]] static void throwSlotOutOfRange(const char* what);
     void reset();
     // Takes the reading unit's punch from the slots up to the last punched one.
     void takeReadingUnitPunch(int lastPunchedSlot);
