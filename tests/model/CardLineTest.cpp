@@ -255,6 +255,18 @@ TEST(CardLine, IdentityEndsAtTheReadingUnitsPunch)
     }
 }
 
+TEST(CardLine, IdentityKeyIsTheSharedFormat)
+{
+    // Stations of different versions compare these keys through the shared
+    // database: 0xFFFF, then each value in groups of 7 bits, low first, a
+    // high bit when more follow, two bytes to a unit.
+    const clsEcardTagData card = parsed(QStringLiteral(
+        "06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, 00:05:10, 250, 00:50:00"));
+    // 123456, 2005, 12, two slots, then code 31 at 310 s and 250 at 3000 s.
+    const char16_t expected[] = {0xFFFF, 0xC4C0, 0xD507, 0x0C0F, 0x1F02, 0x02B6, 0x01FA, 0x17B8};
+    EXPECT_EQ(card.IdentityKey(), QStringView(expected, std::size(expected)).toString());
+}
+
 } // namespace
 
 TEST(CardLine, BytesReadUnusualFieldsAsTextDoes)
