@@ -13,7 +13,7 @@
 #include <cstdio>
 
 // "vantrell.start.debug=true" in QT_LOGGING_RULES tells when the event is
-// on screen, for timing a start (tools/measure-start).
+// on screen, for timing a start (bench/measure-start).
 Q_LOGGING_CATEGORY(lcStart, "vantrell.start", QtWarningMsg)
 
 int main(int argc, char* argv[])
