@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include <iterator>
+#include <type_traits>
 
 namespace vantrell {
 
@@ -143,6 +144,10 @@ public:
         return true;
     }
 
+    // Where the next field starts; past the end after the last.
+    qsizetype position() const { return m_next; }
+    void skipTo(qsizetype position) { m_next = position; }
+
 private:
     View m_line;
     qsizetype m_next = 0;
@@ -252,6 +257,44 @@ bool readTime(QLatin1StringView field, qint32& seconds)
     return take(parseTimeSeconds(WideField(field).view()), seconds);
 }
 
+// A pair as the card log writes it, " 138, 01:04:32", read in one pass from
+// the bytes at `from`: the fields' ends are found as they are read. Returns
+// where the next field starts, or -1, having read nothing, for anything
+// else, which the field readers then take.
+qsizetype readLoggedPair(QLatin1StringView line, qsizetype from, qint32& code, qint32& seconds)
+{
+    const qsizetype size = line.size();
+    qsizetype i = from;
+    while (i < size && unitAt(line, i) == u' ')
+        ++i;
+    const qsizetype first = i;
+    qint32 value = 0;
+    while (i < size && i - first < 9 && isDigit(unitAt(line, i)))
+        value = value * 10 + digitAt(line, i++);
+    if (i == first || i >= size || unitAt(line, i) != u',')
+        return -1;
+    ++i;
+    while (i < size && unitAt(line, i) == u' ')
+        ++i;
+    // "hh:nn:ss", then a comma or the end of the line.
+    if (size - i < 8 || (size - i > 8 && unitAt(line, i + 8) != u','))
+        return -1;
+    if (unitAt(line, i + 2) != u':' || unitAt(line, i + 5) != u':')
+        return -1;
+    int parts[3];
+    for (int part = 0; part < 3; ++part) {
+        const qsizetype at = i + 3 * part;
+        if (!isDigit(unitAt(line, at)) || !isDigit(unitAt(line, at + 1)))
+            return -1;
+        parts[part] = digitAt(line, at) * 10 + digitAt(line, at + 1);
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+        return -1;
+    code = value;
+    seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
+    return i + 9;
+}
+
 } // namespace
 
 // Fields 0 to 3: read time, card number, production year and week.
@@ -327,8 +370,20 @@ template <typename View> void clsEcardTagData::parseLine(View line)
     int slot = 0;
     View code;
     View time;
-    while (fields.next(code)) {
+    while (!fields.atEnd()) {
         ++slot;
+        // Bytes as the log writes them are read a pair at a time.
+        if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            if (slot <= SlotCount) {
+                const qsizetype next =
+                    readLoggedPair(line, fields.position(), m_codes[slot - 1], m_seconds[slot - 1]);
+                if (next >= 0) {
+                    fields.skipTo(next);
+                    continue;
+                }
+            }
+        }
+        fields.next(code);
         const bool hasTime = fields.next(time);
         if (slot > SlotCount) {
             failed = true;
