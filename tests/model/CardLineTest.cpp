@@ -299,6 +299,13 @@ TEST(CardLine, BytesReadUnusualFieldsAsTextDoes)
         {QStringLiteral(", 31, x00:05:10")},
         {QStringLiteral(", 31, 000:05:10")},
         {QStringLiteral(", 31, 00:05:10:00")},
+        // The pair's end, with another pair after it.
+        {QStringLiteral(", 31, 00:05:10, 45, 00:06:00"), 31, 310},
+        {QStringLiteral(", 31, 00:05:10 , 45, 00:06:00"), 31, 310},
+        {QStringLiteral(", 31, 00:05:10x, 45, 00:06:00")},
+        {QStringLiteral(", 31 45, 00:05:10, 45, 00:06:00"), 31, 310},
+        {QStringLiteral(", 31, 00:05:10, 45")},
+        {QStringLiteral(", 31")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pair.toStdString());
