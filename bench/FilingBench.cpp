@@ -28,6 +28,20 @@ void BM_RebuildResults(benchmark::State& bench)
 }
 BENCHMARK(BM_RebuildResults)->Unit(benchmark::kMillisecond);
 
+// One thread choosing every card's class: the work the load spreads over
+// the cores.
+void BM_ChooseClass(benchmark::State& bench)
+{
+    const auto state = loadedState(20000);
+    const ClassChooser chooser(state->Classes);
+    for (auto _ : bench) {
+        for (const auto& runner : state->Runners)
+            benchmark::DoNotOptimize(chooser.choose(runner->TagData()));
+    }
+    bench.SetItemsProcessed(bench.iterations() * state->Runners.size());
+}
+BENCHMARK(BM_ChooseClass)->Unit(benchmark::kMillisecond);
+
 void BM_AddRunner(benchmark::State& bench)
 {
     const auto state = loadedState(20000);

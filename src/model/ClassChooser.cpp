@@ -36,10 +36,17 @@ ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.i
     m_stride = (count + Block - 1) / Block * Block;
     m_legCounts.assign(size_t(m_stride), std::numeric_limits<qint16>::max());
     m_smallCodeCounts.assign(size_t(SmallCodes * m_stride), 0);
+    m_courseEnds.resize(size_t(count));
     std::vector<qint32> codes;
     for (int c = 0; c < count; ++c) {
         m_legCounts[size_t(c)] = qint16(m_classes[size_t(c)]->MaxIndex());
         const auto pattern = m_classes[size_t(c)]->Pattern();
+        auto& end = m_courseEnds[size_t(c)];
+        end.legs = int(pattern.size());
+        if (end.legs >= 1)
+            end.finish = pattern[pattern.size() - 1];
+        if (end.legs >= 2)
+            end.beforeFinish = pattern[pattern.size() - 2];
         codes.assign(pattern.begin(), pattern.end());
         std::sort(codes.begin(), codes.end());
         for (auto run = codes.begin(); run != codes.end();) {
@@ -54,6 +61,20 @@ ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.i
             run = end;
         }
     }
+}
+
+int ClassChooser::surcharge(const CourseEnd& end, const clsEcardTagData& card,
+                            const CardPunchIndex& index)
+{
+    // As the course check finds them: the finish first, from the card's end.
+    const int finishAt =
+        end.legs >= 1 ? index.latestBefore(end.finish, clsEcardTagData::SlotCount + 1) : 0;
+    if (finishAt == 0 || card.ControlTime(finishAt) == 0)
+        return clsPenaChecker::DnqSurcharge;
+    const int beforeFinishAt = end.legs >= 2 ? index.latestBefore(end.beforeFinish, finishAt) : 0;
+    if (beforeFinishAt == 0 || card.ControlTime(beforeFinishAt) == 0)
+        return clsPenaChecker::DnfSurcharge;
+    return 0;
 }
 
 int ClassChooser::penalties(const clsClassData& classData, const clsEcardTagData& card,
@@ -126,6 +147,10 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
         // An earlier class wins a tie; a later one must do strictly better.
         const int limit = c < bestClass ? best + 1 : best;
         if (lowerBound[c] >= limit || c == bestClass)
+            continue;
+        // A card that misses the finish pays in every class alike; only the
+        // surcharge then keeps most classes out.
+        if (lowerBound[c] + surcharge(m_courseEnds[size_t(c)], *card, index) >= limit)
             continue;
         const int count = penalties(*m_classes[size_t(c)], *card, index, limit);
         if (count < limit) {

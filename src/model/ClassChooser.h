@@ -16,7 +16,8 @@ class clsPenaChecker;
 // Picks a card's class: the first class, in collection order, whose course
 // check gives the fewest penalties. Instead of checking every class in full,
 // it bounds each class's penalties from below (the reference controls whose
-// code is nowhere on the card), checks the most promising class first, and
+// code is nowhere on the card, and the surcharge for a missing finish or last
+// control), checks the most promising class first, and
 // then only the classes whose bound still lets them win, stopping each check
 // as soon as it cannot. The outcome is the same as checking every class in
 // order.
@@ -41,6 +42,18 @@ private:
     // Classes go in blocks of this many in the rows below.
     static constexpr int Block = 16;
 
+    // The last two codes of a class's course, 0 where it has fewer positions.
+    struct CourseEnd
+    {
+        int legs = 0;
+        qint32 finish = 0;
+        qint32 beforeFinish = 0;
+    };
+
+    // The card's surcharge in the class: it depends on the last two
+    // positions alone.
+    static int surcharge(const CourseEnd& end, const clsEcardTagData& card,
+                         const CardPunchIndex& index);
     // The class's penalty count, or some count >= limit once it cannot stay below.
     static int penalties(const clsClassData& classData, const clsEcardTagData& card,
                          const CardPunchIndex& index, int limit);
@@ -49,6 +62,7 @@ private:
     int m_stride = 0; // the class count rounded up to whole blocks
     // Per class its position count, then filler that never wins.
     std::vector<qint16> m_legCounts;
+    std::vector<CourseEnd> m_courseEnds;
     // Per small code, a row of the positions with the code in each class;
     // m_hasSmallCode tells the rows with any.
     std::vector<qint16> m_smallCodeCounts;
