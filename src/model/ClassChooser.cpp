@@ -9,37 +9,22 @@
 
 #include <algorithm>
 #include <limits>
-#include <span>
 
 namespace vantrell {
-
-namespace {
-
-constexpr int NoBest = 99999;
-
-// Whole blocks of classes and rows that cannot overlap: the compiler makes a
-// few vector operations of it.
-template <int Block>
-void subtractRow(qint16* __restrict bound, const qint16* __restrict row, int stride)
-{
-    for (int from = 0; from < stride; from += Block) {
-        for (int c = from; c < from + Block; ++c)
-            bound[c] = qint16(bound[c] - row[c]);
-    }
-}
-
-} // namespace
 
 ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.items())
 {
     const int count = int(m_classes.size());
-    m_stride = (count + Block - 1) / Block * Block;
-    m_legCounts.assign(size_t(m_stride), std::numeric_limits<qint16>::max());
-    m_smallCodeCounts.assign(size_t(SmallCodes * m_stride), 0);
+    m_blocks = (count + Block - 1) / Block;
+    Lanes filler;
+    for (int k = 0; k < Block; ++k)
+        filler[k] = std::numeric_limits<qint8>::max();
+    m_legCounts.assign(size_t(m_blocks), filler);
+    m_smallCodeCounts.assign(size_t(SmallCodes * m_blocks), Lanes{});
     m_courseEnds.resize(size_t(count));
     std::vector<qint32> codes;
     for (int c = 0; c < count; ++c) {
-        m_legCounts[size_t(c)] = qint16(m_classes[size_t(c)]->MaxIndex());
+        m_legCounts[size_t(c / Block)][c % Block] = qint8(m_classes[size_t(c)]->MaxIndex());
         const auto pattern = m_classes[size_t(c)]->Pattern();
         auto& end = m_courseEnds[size_t(c)];
         end.legs = int(pattern.size());
@@ -53,7 +38,8 @@ ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.i
             const auto end = std::upper_bound(run, codes.end(), *run);
             const auto positions = int(end - run);
             if (*run >= 0 && *run < SmallCodes) {
-                m_smallCodeCounts[size_t(*run * m_stride + c)] = qint16(positions);
+                m_smallCodeCounts[size_t(*run * m_blocks + c / Block)][c % Block] =
+                    qint8(positions);
                 m_hasSmallCode[size_t(*run)] = true;
             } else {
                 m_otherCodes[*run].emplace_back(c, positions);
@@ -61,6 +47,15 @@ ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.i
             run = end;
         }
     }
+}
+
+bool ClassChooser::anyBelow(const Lanes& values, int limit)
+{
+    static_assert(clsClassData::LastPosition < std::numeric_limits<qint8>::max());
+    using Words = quint64 __attribute__((vector_size(sizeof(Lanes))));
+    const auto below =
+        Words(values < qint8(std::min<int>(limit, std::numeric_limits<qint8>::max())));
+    return (below[0] | below[1]) != 0;
 }
 
 int ClassChooser::surcharge(const CourseEnd& end, const clsEcardTagData& card,
@@ -119,49 +114,59 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
     const CardPunchIndex index(*card);
 
     // Lower bound per class: its positions minus those whose code the card has.
-    QVarLengthArray<qint16, 256> lowerBound(m_legCounts.begin(), m_legCounts.end());
+    QVarLengthArray<Lanes, 16> lowerBound(m_legCounts.begin(), m_legCounts.end());
     index.forEachCode([this, &lowerBound](qint32 code) {
         if (code >= 0 && code < SmallCodes) {
             if (!m_hasSmallCode[size_t(code)])
                 return;
-            subtractRow<Block>(lowerBound.data(), &m_smallCodeCounts[size_t(code * m_stride)],
-                               m_stride);
+            const Lanes* row = &m_smallCodeCounts[size_t(code * m_blocks)];
+            for (int b = 0; b < m_blocks; ++b)
+                lowerBound[b] -= row[b];
         } else if (const auto found = m_otherCodes.constFind(code); found != m_otherCodes.cend()) {
             for (const auto& [c, count] : *found)
-                lowerBound[c] = qint16(lowerBound[c] - count);
+                lowerBound[c / Block][c % Block] -= qint8(count);
         }
     });
+    const auto boundOf = [&lowerBound](int c) { return int(lowerBound[c / Block][c % Block]); };
 
     // The class with the lowest bound is most likely the card's own: checking
-    // it first usually leaves no other class a chance.
-    // The lowest value first, then its first class: two plain loops the
-    // compiler turns into vector operations, where min_element makes a chain.
-    const std::span<const qint16> classBounds(lowerBound.constData(), m_classes.size());
-    qint16 lowest = std::numeric_limits<qint16>::max();
-    for (const qint16 bound : classBounds)
-        lowest = std::min(lowest, bound);
-    int bestClass =
-        int(std::find(classBounds.begin(), classBounds.end(), lowest) - classBounds.begin());
-    int best = penalties(*m_classes[size_t(bestClass)], *card, index, NoBest);
-    for (int c = 0; c < int(m_classes.size()); ++c) {
-        // An earlier class wins a tie; a later one must do strictly better.
-        const int limit = c < bestClass ? best + 1 : best;
-        if (lowerBound[c] >= limit || c == bestClass)
+    // it in full first usually leaves no other class a chance. Filler never
+    // wins.
+    Lanes lowestLanes = lowerBound[0];
+    for (int b = 1; b < m_blocks; ++b)
+        lowestLanes = lowerBound[b] < lowestLanes ? lowerBound[b] : lowestLanes;
+    int lowest = lowestLanes[0];
+    for (int k = 1; k < Block; ++k)
+        lowest = std::min(lowest, int(lowestLanes[k]));
+    int bestClass = 0;
+    while (boundOf(bestClass) != lowest)
+        ++bestClass;
+    const int checkedClass = bestClass;
+    auto check = std::make_shared<clsPenaChecker>();
+    int best = check->PenaCheck(m_classes[size_t(bestClass)], card, index);
+    const int count = int(m_classes.size());
+    for (int from = 0; from < count; from += Block) {
+        if (!anyBelow(lowerBound[from / Block], best + 1))
             continue;
-        // A card that misses the finish pays in every class alike; only the
-        // surcharge then keeps most classes out.
-        if (lowerBound[c] + surcharge(m_courseEnds[size_t(c)], *card, index) >= limit)
-            continue;
-        const int count = penalties(*m_classes[size_t(c)], *card, index, limit);
-        if (count < limit) {
-            best = count;
-            bestClass = c;
+        for (int c = from; c < std::min(from + Block, count); ++c) {
+            // An earlier class wins a tie; a later one must do strictly better.
+            const int limit = c < bestClass ? best + 1 : best;
+            if (boundOf(c) >= limit || c == bestClass)
+                continue;
+            // A card that misses the finish pays in every class alike; only the
+            // surcharge then keeps most classes out.
+            if (boundOf(c) + surcharge(m_courseEnds[size_t(c)], *card, index) >= limit)
+                continue;
+            const int penaltyCount = penalties(*m_classes[size_t(c)], *card, index, limit);
+            if (penaltyCount < limit) {
+                best = penaltyCount;
+                bestClass = c;
+            }
         }
     }
-
-    Choice choice{m_classes[size_t(bestClass)], std::make_shared<clsPenaChecker>(), bestClass};
-    choice.check->PenaCheck(choice.classData, card, index);
-    return choice;
+    if (bestClass != checkedClass)
+        check->PenaCheck(m_classes[size_t(bestClass)], card, index);
+    return {m_classes[size_t(bestClass)], std::move(check), bestClass};
 }
 
 void fileRunners(ProgramState& state, std::vector<ClassChooser::Choice> choices)

@@ -39,8 +39,12 @@ public:
 private:
     using ClassCounts = std::vector<std::pair<int, int>>; // class, positions with the code
     static constexpr int SmallCodes = 256;
-    // Classes go in blocks of this many in the rows below.
+    // Classes go in blocks of this many in the rows below: a block's counts
+    // are one vector of the width every x86-64 processor has, whose
+    // operators GCC and Clang make single instructions. A course has at most
+    // 50 positions, so a byte holds a count, and the rows stay in the cache.
     static constexpr int Block = 16;
+    using Lanes = qint8 __attribute__((vector_size(Block)));
 
     // The last two codes of a class's course, 0 where it has fewer positions.
     struct CourseEnd
@@ -50,6 +54,8 @@ private:
         qint32 beforeFinish = 0;
     };
 
+    // Whether a block holds a bound below the limit; most hold none.
+    static bool anyBelow(const Lanes& values, int limit);
     // The card's surcharge in the class: it depends on the last two
     // positions alone.
     static int surcharge(const CourseEnd& end, const clsEcardTagData& card,
@@ -59,13 +65,13 @@ private:
                          const CardPunchIndex& index, int limit);
 
     std::vector<std::shared_ptr<clsClassData>> m_classes;
-    int m_stride = 0; // the class count rounded up to whole blocks
+    int m_blocks = 0;
     // Per class its position count, then filler that never wins.
-    std::vector<qint16> m_legCounts;
+    std::vector<Lanes> m_legCounts;
     std::vector<CourseEnd> m_courseEnds;
-    // Per small code, a row of the positions with the code in each class;
-    // m_hasSmallCode tells the rows with any.
-    std::vector<qint16> m_smallCodeCounts;
+    // Per small code, a row of blocks of the positions with the code in each
+    // class; m_hasSmallCode tells the rows with any.
+    std::vector<Lanes> m_smallCodeCounts;
     std::array<bool, SmallCodes> m_hasSmallCode{};
     QHash<qint32, ClassCounts> m_otherCodes;
 };
