@@ -208,19 +208,49 @@ bool readCode(QStringView field, qint32& code)
     return take(textToInt32(field), code);
 }
 
+qsizetype skipSpaces(QLatin1StringView text, qsizetype i)
+{
+    while (i < text.size() && unitAt(text, i) == u' ')
+        ++i;
+    return i;
+}
+
+// Spaces, then up to nine digits, which always fit: where the digits end,
+// or -1 when there are none.
+qsizetype readNumberAt(QLatin1StringView text, qsizetype from, qint32& value)
+{
+    const qsizetype first = skipSpaces(text, from);
+    qsizetype i = first;
+    value = 0;
+    while (i < text.size() && i - first < 9 && isDigit(unitAt(text, i)))
+        value = value * 10 + digitAt(text, i++);
+    return i > first ? i : -1;
+}
+
+// "hh:nn:ss" at `at`, whose eight units the caller has checked are there.
+bool readClockAt(QLatin1StringView text, qsizetype at, qint32& seconds)
+{
+    if (unitAt(text, at + 2) != u':' || unitAt(text, at + 5) != u':')
+        return false;
+    int parts[3];
+    for (int part = 0; part < 3; ++part) {
+        const qsizetype p = at + 3 * part;
+        if (!isDigit(unitAt(text, p)) || !isDigit(unitAt(text, p + 1)))
+            return false;
+        parts[part] = digitAt(text, p) * 10 + digitAt(text, p + 1);
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+        return false;
+    seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
+    return true;
+}
+
 // A code as the card log writes it, " 138", is read from the bytes; any
 // other field by the text rule.
 bool readCode(QLatin1StringView field, qint32& code)
 {
-    qsizetype i = 0;
-    while (i < field.size() && unitAt(field, i) == u' ')
-        ++i;
-    const qsizetype first = i;
     qint32 value = 0;
-    // Nine digits always fit.
-    while (i < field.size() && i - first < 9 && isDigit(unitAt(field, i)))
-        value = value * 10 + digitAt(field, i++);
-    if (i > first && i == field.size()) {
+    if (readNumberAt(field, 0, value) == field.size()) {
         code = value;
         return true;
     }
@@ -237,23 +267,8 @@ bool readTime(QStringView field, qint32& seconds)
 bool readTime(QLatin1StringView field, qint32& seconds)
 {
     const qsizetype at = field.size() - 8; // "hh:nn:ss" after spaces
-    qsizetype i = 0;
-    while (i < at && unitAt(field, i) == u' ')
-        ++i;
-    const auto twoDigits = [&field, at](qsizetype from) {
-        const bool digits =
-            isDigit(unitAt(field, at + from)) && isDigit(unitAt(field, at + from + 1));
-        return digits ? digitAt(field, at + from) * 10 + digitAt(field, at + from + 1) : 99;
-    };
-    if (at >= 0 && i == at && unitAt(field, at + 2) == u':' && unitAt(field, at + 5) == u':') {
-        const int hours = twoDigits(0);
-        const int minutes = twoDigits(3);
-        const int secs = twoDigits(6);
-        if (hours <= 23 && minutes <= 59 && secs <= 59) {
-            seconds = hours * 3600 + minutes * 60 + secs;
-            return true;
-        }
-    }
+    if (at >= 0 && skipSpaces(field, 0) == at && readClockAt(field, at, seconds))
+        return true;
     return take(parseTimeSeconds(WideField(field).view()), seconds);
 }
 
@@ -264,34 +279,17 @@ bool readTime(QLatin1StringView field, qint32& seconds)
 qsizetype readLoggedPair(QLatin1StringView line, qsizetype from, qint32& code, qint32& seconds)
 {
     const qsizetype size = line.size();
-    qsizetype i = from;
-    while (i < size && unitAt(line, i) == u' ')
-        ++i;
-    const qsizetype first = i;
     qint32 value = 0;
-    while (i < size && i - first < 9 && isDigit(unitAt(line, i)))
-        value = value * 10 + digitAt(line, i++);
-    if (i == first || i >= size || unitAt(line, i) != u',')
+    qsizetype i = readNumberAt(line, from, value);
+    if (i < 0 || i >= size || unitAt(line, i) != u',')
         return -1;
-    ++i;
-    while (i < size && unitAt(line, i) == u' ')
-        ++i;
+    i = skipSpaces(line, i + 1);
     // "hh:nn:ss", then a comma or the end of the line.
     if (size - i < 8 || (size - i > 8 && unitAt(line, i + 8) != u','))
         return -1;
-    if (unitAt(line, i + 2) != u':' || unitAt(line, i + 5) != u':')
-        return -1;
-    int parts[3];
-    for (int part = 0; part < 3; ++part) {
-        const qsizetype at = i + 3 * part;
-        if (!isDigit(unitAt(line, at)) || !isDigit(unitAt(line, at + 1)))
-            return -1;
-        parts[part] = digitAt(line, at) * 10 + digitAt(line, at + 1);
-    }
-    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+    if (!readClockAt(line, i, seconds))
         return -1;
     code = value;
-    seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
     return i + 9;
 }
 
