@@ -23,8 +23,6 @@ public:
         return position;
     }
 
-    bool contains(qint32 code) const { return head(code) != 0; }
-
     // Calls visit(code) once for every distinct code on the card, the code
     // 0 of empty slots included.
     template <typename Visit> void forEachCode(Visit visit) const

@@ -58,46 +58,35 @@ bool ClassChooser::anyBelow(const Lanes& values, int limit)
     return (below[0] | below[1]) != 0;
 }
 
-int ClassChooser::surcharge(const CourseEnd& end, const clsEcardTagData& card,
-                            const CardPunchIndex& index)
+ClassChooser::EndCheck ClassChooser::checkEnd(const CourseEnd& end, const clsEcardTagData& card,
+                                              const CardPunchIndex& index)
 {
-    // As the course check finds them: the finish first, from the card's end.
-    const int finishAt =
-        end.legs >= 1 ? index.latestBefore(end.finish, clsEcardTagData::SlotCount + 1) : 0;
-    if (finishAt == 0 || card.ControlTime(finishAt) == 0)
-        return clsPenaChecker::DnqSurcharge;
-    const int beforeFinishAt = end.legs >= 2 ? index.latestBefore(end.beforeFinish, finishAt) : 0;
-    if (beforeFinishAt == 0 || card.ControlTime(beforeFinishAt) == 0)
-        return clsPenaChecker::DnfSurcharge;
-    return 0;
+    // As the course check goes: the finish first, from the card's end.
+    EndCheck check;
+    const auto timeAt = [&](qint32 code) {
+        const int q = index.latestBefore(code, check.below);
+        if (q == 0) {
+            ++check.misses;
+            return DateTimeValue(0);
+        }
+        check.below = q;
+        return card.ControlTime(q);
+    };
+    const DateTimeValue finish = end.legs >= 1 ? timeAt(end.finish) : 0;
+    const DateTimeValue beforeFinish = end.legs >= 2 ? timeAt(end.beforeFinish) : 0;
+    check.surcharge = finish == 0         ? clsPenaChecker::DnqSurcharge
+                      : beforeFinish == 0 ? clsPenaChecker::DnfSurcharge
+                                          : 0;
+    return check;
 }
 
-int ClassChooser::penalties(const clsClassData& classData, const clsEcardTagData& card,
+int ClassChooser::penalties(const clsClassData& classData, const EndCheck& end,
                             const CardPunchIndex& index, int limit)
 {
     const auto pattern = classData.Pattern();
-    const int legs = int(pattern.size());
-    if (legs == 0)
-        return clsPenaChecker::DnqSurcharge;
-
-    // The last two controls settle the surcharge; take them first.
-    int misses = 0;
-    int p = clsEcardTagData::SlotCount + 1;
-    const auto timeAt = [&](int leg) {
-        const int q = index.latestBefore(pattern[size_t(leg - 1)], p);
-        if (q == 0) {
-            ++misses;
-            return DateTimeValue(0);
-        }
-        p = q;
-        return card.ControlTime(q);
-    };
-    const DateTimeValue finish = timeAt(legs);
-    const DateTimeValue beforeFinish = legs >= 2 ? timeAt(legs - 1) : 0;
-    int count = misses + (finish == 0         ? clsPenaChecker::DnqSurcharge
-                          : beforeFinish == 0 ? clsPenaChecker::DnfSurcharge
-                                              : 0);
-    for (int leg = legs - 2; leg >= 1 && count < limit; --leg) {
+    int count = end.misses + end.surcharge;
+    int p = end.below;
+    for (int leg = int(pattern.size()) - 2; leg >= 1 && count < limit; --leg) {
         const int q = index.latestBefore(pattern[size_t(leg - 1)], p);
         if (q == 0)
             ++count;
@@ -155,9 +144,10 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
                 continue;
             // A card that misses the finish pays in every class alike; only the
             // surcharge then keeps most classes out.
-            if (boundOf(c) + surcharge(m_courseEnds[size_t(c)], *card, index) >= limit)
+            const EndCheck end = checkEnd(m_courseEnds[size_t(c)], *card, index);
+            if (boundOf(c) + end.surcharge >= limit)
                 continue;
-            const int penaltyCount = penalties(*m_classes[size_t(c)], *card, index, limit);
+            const int penaltyCount = penalties(*m_classes[size_t(c)], end, index, limit);
             if (penaltyCount < limit) {
                 best = penaltyCount;
                 bestClass = c;

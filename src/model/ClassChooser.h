@@ -54,14 +54,22 @@ private:
         qint32 beforeFinish = 0;
     };
 
+    // The course check at a class's last two positions, which settle the
+    // surcharge: it goes on below the slot `below`.
+    struct EndCheck
+    {
+        int surcharge = 0;
+        int misses = 0;
+        int below = clsEcardTagData::SlotCount + 1;
+    };
+
     // Whether a block holds a bound below the limit; most hold none.
     static bool anyBelow(const Lanes& values, int limit);
-    // The card's surcharge in the class: it depends on the last two
-    // positions alone.
-    static int surcharge(const CourseEnd& end, const clsEcardTagData& card,
-                         const CardPunchIndex& index);
-    // The class's penalty count, or some count >= limit once it cannot stay below.
-    static int penalties(const clsClassData& classData, const clsEcardTagData& card,
+    static EndCheck checkEnd(const CourseEnd& end, const clsEcardTagData& card,
+                             const CardPunchIndex& index);
+    // The class's penalty count, or some count >= limit once it cannot stay
+    // below, going on from the check of its end.
+    static int penalties(const clsClassData& classData, const EndCheck& end,
                          const CardPunchIndex& index, int limit);
 
     std::vector<std::shared_ptr<clsClassData>> m_classes;
