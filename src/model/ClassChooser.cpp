@@ -21,17 +21,10 @@ ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.i
         filler[k] = std::numeric_limits<qint8>::max();
     m_legCounts.assign(size_t(m_blocks), filler);
     m_smallCodeCounts.assign(size_t(SmallCodes * m_blocks), Lanes{});
-    m_courseEnds.resize(size_t(count));
     std::vector<qint32> codes;
     for (int c = 0; c < count; ++c) {
         m_legCounts[size_t(c / Block)][c % Block] = qint8(m_classes[size_t(c)]->MaxIndex());
         const auto pattern = m_classes[size_t(c)]->Pattern();
-        auto& end = m_courseEnds[size_t(c)];
-        end.legs = int(pattern.size());
-        if (end.legs >= 1)
-            end.finish = pattern[pattern.size() - 1];
-        if (end.legs >= 2)
-            end.beforeFinish = pattern[pattern.size() - 2];
         codes.assign(pattern.begin(), pattern.end());
         std::sort(codes.begin(), codes.end());
         for (auto run = codes.begin(); run != codes.end();) {
@@ -58,7 +51,8 @@ bool ClassChooser::anyBelow(const Lanes& values, int limit)
     return (below[0] | below[1]) != 0;
 }
 
-ClassChooser::EndCheck ClassChooser::checkEnd(const CourseEnd& end, const clsEcardTagData& card,
+ClassChooser::EndCheck ClassChooser::checkEnd(std::span<const qint32> pattern,
+                                              const clsEcardTagData& card,
                                               const CardPunchIndex& index)
 {
     // As the course check goes: the finish first, from the card's end.
@@ -72,18 +66,18 @@ ClassChooser::EndCheck ClassChooser::checkEnd(const CourseEnd& end, const clsEca
         check.below = q;
         return card.ControlTime(q);
     };
-    const DateTimeValue finish = end.legs >= 1 ? timeAt(end.finish) : 0;
-    const DateTimeValue beforeFinish = end.legs >= 2 ? timeAt(end.beforeFinish) : 0;
+    const size_t legs = pattern.size();
+    const DateTimeValue finish = legs >= 1 ? timeAt(pattern[legs - 1]) : 0;
+    const DateTimeValue beforeFinish = legs >= 2 ? timeAt(pattern[legs - 2]) : 0;
     check.surcharge = finish == 0         ? clsPenaChecker::DnqSurcharge
                       : beforeFinish == 0 ? clsPenaChecker::DnfSurcharge
                                           : 0;
     return check;
 }
 
-int ClassChooser::penalties(const clsClassData& classData, const EndCheck& end,
+int ClassChooser::penalties(std::span<const qint32> pattern, const EndCheck& end,
                             const CardPunchIndex& index, int limit)
 {
-    const auto pattern = classData.Pattern();
     int count = end.misses + end.surcharge;
     int p = end.below;
     for (int leg = int(pattern.size()) - 2; leg >= 1 && count < limit; --leg) {
@@ -144,10 +138,11 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
                 continue;
             // A card that misses the finish pays in every class alike; only the
             // surcharge then keeps most classes out.
-            const EndCheck end = checkEnd(m_courseEnds[size_t(c)], *card, index);
+            const auto pattern = m_classes[size_t(c)]->Pattern();
+            const EndCheck end = checkEnd(pattern, *card, index);
             if (boundOf(c) + end.surcharge >= limit)
                 continue;
-            const int penaltyCount = penalties(*m_classes[size_t(c)], end, index, limit);
+            const int penaltyCount = penalties(pattern, end, index, limit);
             if (penaltyCount < limit) {
                 best = penaltyCount;
                 bestClass = c;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vantrell {
@@ -46,14 +47,6 @@ private:
     static constexpr int Block = 16;
     using Lanes = qint8 __attribute__((vector_size(Block)));
 
-    // The last two codes of a class's course, 0 where it has fewer positions.
-    struct CourseEnd
-    {
-        int legs = 0;
-        qint32 finish = 0;
-        qint32 beforeFinish = 0;
-    };
-
     // The course check at a class's last two positions, which settle the
     // surcharge: it goes on below the slot `below`.
     struct EndCheck
@@ -65,18 +58,17 @@ private:
 
     // Whether a block holds a bound below the limit; most hold none.
     static bool anyBelow(const Lanes& values, int limit);
-    static EndCheck checkEnd(const CourseEnd& end, const clsEcardTagData& card,
+    static EndCheck checkEnd(std::span<const qint32> pattern, const clsEcardTagData& card,
                              const CardPunchIndex& index);
     // The class's penalty count, or some count >= limit once it cannot stay
     // below, going on from the check of its end.
-    static int penalties(const clsClassData& classData, const EndCheck& end,
+    static int penalties(std::span<const qint32> pattern, const EndCheck& end,
                          const CardPunchIndex& index, int limit);
 
     std::vector<std::shared_ptr<clsClassData>> m_classes;
     int m_blocks = 0;
     // Per class its position count, then filler that never wins.
     std::vector<Lanes> m_legCounts;
-    std::vector<CourseEnd> m_courseEnds;
     // Per small code, a row of blocks of the positions with the code in each
     // class; m_hasSmallCode tells the rows with any.
     std::vector<Lanes> m_smallCodeCounts;
