@@ -3,8 +3,10 @@
 #include "model/TextNumber.h"
 #include "model/TextRoutines.h"
 
+#include <QtEndian>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <iterator>
 #include <type_traits>
 
@@ -184,16 +186,6 @@ private:
     QVarLengthArray<char16_t, 32> m_units;
 };
 
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int digitAt(QLatin1StringView text, qsizetype i)
-{
-    return unitAt(text, i) - u'0';
-}
-
 // The readers below answer in an out-parameter: an optional answer costs a
 // stalled load in the loop over a line's hundred fields.
 template <typename T> bool take(std::optional<T> value, T& out)
@@ -220,28 +212,40 @@ qsizetype skipSpaces(QLatin1StringView text, qsizetype i)
 qsizetype readNumberAt(QLatin1StringView text, qsizetype from, qint32& value)
 {
     const qsizetype first = skipSpaces(text, from);
+    const qsizetype last = std::min(text.size(), first + 9);
     qsizetype i = first;
-    value = 0;
-    while (i < text.size() && i - first < 9 && isDigit(unitAt(text, i)))
-        value = value * 10 + digitAt(text, i++);
+    qint32 number = 0;
+    for (; i < last; ++i) {
+        const unsigned digit = unsigned(unitAt(text, i)) - u'0';
+        if (digit > 9)
+            break;
+        number = number * 10 + qint32(digit);
+    }
+    value = number;
     return i > first ? i : -1;
 }
 
 // "hh:nn:ss" at `at`, whose eight units the caller has checked are there.
+// A log holds a million of them: the eight bytes are checked and added up
+// as one word.
 bool readClockAt(QLatin1StringView text, qsizetype at, qint32& seconds)
 {
-    if (unitAt(text, at + 2) != u':' || unitAt(text, at + 5) != u':')
+    // Read with the first byte lowest. Digits become 0 to 9 and colons 0;
+    // any other byte becomes more than 9, or not 0 where a colon belongs.
+    const quint64 units = qFromLittleEndian<quint64>(text.data() + at) ^ 0x3030'3a30'303a'3030u;
+    const quint64 overNine = (units + 0x7676'7676'7676'7676u) | units;
+    if ((overNine & 0x8080'8080'8080'8080u) != 0 || (units & 0x0000'ff00'00ff'0000u) != 0)
         return false;
-    int parts[3];
-    for (int part = 0; part < 3; ++part) {
-        const qsizetype p = at + 3 * part;
-        if (!isDigit(unitAt(text, p)) || !isDigit(unitAt(text, p + 1)))
-            return false;
-        parts[part] = digitAt(text, p) * 10 + digitAt(text, p + 1);
-    }
-    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+    // Each byte then holds ten times its digit plus the next one: the
+    // hours in the first, the minutes in the fourth, the seconds in the
+    // seventh. No byte reaches 100, so none carries into the next.
+    const quint64 pairs = units * 10 + (units >> 8);
+    const int hours = int(pairs & 0xff);
+    const int minutes = int(pairs >> 24 & 0xff);
+    const int secondsPart = int(pairs >> 48 & 0xff);
+    if (hours > 23 || minutes > 59 || secondsPart > 59)
         return false;
-    seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
+    seconds = hours * 3600 + minutes * 60 + secondsPart;
     return true;
 }
 
