@@ -118,11 +118,14 @@ void addAndFileCards(ProgramState& state, const CardLogParse& parse, LoadReport&
     });
     const std::vector<qsizetype> runnerLines = addCardLog(state, parse, report);
     choosing.finish();
-    std::vector<ClassChooser::Choice> choices;
-    choices.reserve(runnerLines.size());
-    for (const qsizetype line : runnerLines)
-        choices.push_back(std::move(lineChoices[size_t(line)]));
-    fileRunners(state, std::move(choices));
+    // Runner r comes from a line at r or later: its choice moves down in
+    // place, which spares a second vector of them.
+    for (size_t r = 0; r < runnerLines.size(); ++r) {
+        if (const auto line = size_t(runnerLines[r]); line != r)
+            lineChoices[r] = std::move(lineChoices[line]);
+    }
+    lineChoices.resize(runnerLines.size());
+    fileRunners(state, std::move(lineChoices));
 }
 
 void loadClasses(ProgramState& state, LoadReport& report)
