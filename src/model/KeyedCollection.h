@@ -20,11 +20,12 @@ public:
 
     qsizetype Count() const { return qsizetype(m_slots.size()) - m_removed; }
 
-    // False, changing nothing, when the key is already taken.
-    bool Add(const QString& key, T item)
+    // False, changing nothing, when the key is already taken. A key handed
+    // over is kept as it is, without touching its text again.
+    bool Add(QString key, T item)
     {
         const qsizetype before = m_index.size();
-        qsizetype& position = m_index[IndexKey(fold(key))];
+        qsizetype& position = m_index[IndexKey(fold(std::move(key)))];
         if (m_index.size() == before)
             return false;
         position = qsizetype(m_slots.size());
@@ -112,9 +113,9 @@ public:
     }
 
 private:
-    QString fold(const QString& key) const
+    QString fold(QString key) const
     {
-        return m_keys == Qt::CaseSensitive ? key : key.toCaseFolded();
+        return m_keys == Qt::CaseSensitive ? std::move(key) : std::move(key).toCaseFolded();
     }
 
     // Closes the gaps that removals left, so positions are direct indexes.

@@ -44,6 +44,8 @@ public:
     const std::shared_ptr<clsEcardTagData>& card(qsizetype i) const { return m_cards[size_t(i)]; }
     // The card's identity key, or the card-log key of a line that is no card.
     const QString& key(qsizetype i) const { return m_keys[size_t(i)]; }
+    // The same, handed over: the parse keeps an empty text.
+    QString takeKey(qsizetype i) { return std::move(m_keys[size_t(i)]); }
     // The line as text; read from the file again for a plain log, whose
     // bytes are gone after parsing. Empty when that read fails.
     QString line(qsizetype i) const;

@@ -70,8 +70,7 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
 // runner. A later reading of the same card is dropped, and listed when its
 // line differs (a unit that counted on while the card lay on it). Returns
 // the line of each new runner.
-std::vector<qsizetype> addCardLog(ProgramState& state, const CardLogParse& parse,
-                                  LoadReport& report)
+std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, LoadReport& report)
 {
     std::vector<qsizetype> runnerLines;
     runnerLines.reserve(size_t(parse.lineCount()));
@@ -83,14 +82,15 @@ std::vector<qsizetype> addCardLog(ProgramState& state, const CardLogParse& parse
         const auto& card = parse.card(i);
         if (!card)
             continue; // an empty line
-        const QString& key = parse.key(i);
+        QString key = parse.takeKey(i);
         if (!card->IsValid()) {
-            if (state.CardLog->Add(key, card))
+            if (state.CardLog->Add(std::move(key), card))
                 report.warn(parse.path(), int(i + 1), QStringLiteral("not a card line; skipped"));
             continue;
         }
-        if (!state.CardLog->Add(key, card)) {
-            const auto& first = *state.CardLog->Find(key);
+        if (!state.CardLog->Add(std::move(key), card)) {
+            // A valid card's key is its identity.
+            const auto& first = *state.CardLog->Find(card->IdentityKey());
             if (cardLogKey(first->RuvuziFormat()) != cardLogKey(parse.line(i)))
                 report.warn(parse.path(), int(i + 1),
                             QStringLiteral("card %1 was read before with the same punches; "
@@ -108,7 +108,7 @@ std::vector<qsizetype> addCardLog(ProgramState& state, const CardLogParse& parse
 
 // Chooses every card's class on helper threads while the runners are made
 // from the log, which must be one after another; then files them.
-void addAndFileCards(ProgramState& state, const CardLogParse& parse, LoadReport& report)
+void addAndFileCards(ProgramState& state, CardLogParse& parse, LoadReport& report)
 {
     const ClassChooser chooser(state.Classes);
     std::vector<ClassChooser::Choice> lineChoices(size_t(parse.lineCount()));
