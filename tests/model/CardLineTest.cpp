@@ -265,6 +265,13 @@ TEST(CardLine, IdentityKeyIsTheSharedFormat)
     // 123456, 2005, 12, two slots, then code 31 at 310 s and 250 at 3000 s.
     const char16_t expected[] = {0xFFFF, 0xC4C0, 0xD507, 0x0C0F, 0x1F02, 0x02B6, 0x01FA, 0x17B8};
     EXPECT_EQ(card.IdentityKey(), QStringView(expected, std::size(expected)).toString());
+
+    // Four groups for 2^21, five for a negative code; the time 0 takes one.
+    const clsEcardTagData wide = parsed(
+        QStringLiteral("06/12/06 10:20:30, Card No. (2097152), (2005,Week 12), -1, 00:00:00"));
+    const char16_t wideExpected[] = {0xFFFF, 0x8080, 0x0180, 0x0FD5,
+                                     0x010C, 0xFFFF, 0xFFFF, 0x000F};
+    EXPECT_EQ(wide.IdentityKey(), QStringView(wideExpected, std::size(wideExpected)).toString());
 }
 
 } // namespace
