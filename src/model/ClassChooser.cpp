@@ -158,20 +158,26 @@ void fileRunners(ProgramState& state, std::vector<ClassChooser::Choice> choices)
 {
     const auto classes = state.Classes.items();
     // Each class's runners in order; a result set depends on nothing else.
+    // Runners take their checks with their class, on every core: each is a
+    // cache miss or two.
     std::vector<std::vector<qsizetype>> members(classes.size());
     for (qsizetype i = 0; i < state.Runners.size(); ++i) {
         auto& choice = choices[size_t(i)];
-        state.Runners[i]->SetPenaChecker(std::move(choice.check));
         if (choice.classData)
             members[size_t(choice.classIndex)].push_back(i);
+        else
+            state.Runners[i]->SetPenaChecker(std::move(choice.check));
     }
     runInParallel(
         qsizetype(classes.size()),
         [&](qsizetype c) {
             const auto& classData = classes[size_t(c)];
             classData->Init();
-            for (const qsizetype i : members[size_t(c)])
-                classData->ResultSet()->Insert(state.Runners[i]);
+            for (const qsizetype i : members[size_t(c)]) {
+                const auto& runner = state.Runners[i];
+                runner->SetPenaChecker(std::move(choices[size_t(i)].check));
+                classData->ResultSet()->Insert(runner);
+            }
             classData->ResultSet()->AssignRanks();
         },
         1);
