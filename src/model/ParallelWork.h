@@ -15,17 +15,20 @@ namespace vantrell {
 // that needs no answer yet thus runs beside whatever the caller does first.
 // Small counts, which would not pay for a thread, wait for finish(): fewer
 // than two chunks, whose size suits light work; heavy work, such as a file
-// per call, takes chunks of one. Work must not throw.
+// per call, takes chunks of one. Cores that other busy threads of the
+// caller's hold are left to them: threads taking turns on a core gain
+// nothing and share its cache. Work must not throw.
 template <typename Work> class BackgroundWork
 {
 public:
-    BackgroundWork(qsizetype count, Work work, qsizetype chunk = 256)
+    BackgroundWork(qsizetype count, Work work, qsizetype chunk = 256, unsigned busyThreads = 0)
         : m_count(count), m_chunk(std::max<qsizetype>(chunk, 1)), m_work(std::move(work))
     {
         constexpr unsigned MaxHelpers = 3;
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const auto helpers = std::min(
-            {cores - 1, MaxHelpers, unsigned(std::max<qsizetype>(0, count / m_chunk - 1))});
+        const unsigned spare = cores > busyThreads + 1 ? cores - busyThreads - 1 : 0;
+        const auto helpers =
+            std::min({spare, MaxHelpers, unsigned(std::max<qsizetype>(0, count / m_chunk - 1))});
         for (unsigned h = 0; h < helpers; ++h)
             m_helpers.emplace_back([this] { run(); });
     }
@@ -62,9 +65,10 @@ private:
 };
 
 // The same, done before it returns.
-template <typename Work> void runInParallel(qsizetype count, Work work, qsizetype chunk = 256)
+template <typename Work>
+void runInParallel(qsizetype count, Work work, qsizetype chunk = 256, unsigned busyThreads = 0)
 {
-    BackgroundWork<Work>(count, std::move(work), chunk).finish();
+    BackgroundWork<Work>(count, std::move(work), chunk, busyThreads).finish();
 }
 
 } // namespace vantrell

@@ -27,6 +27,8 @@ public:
     // Bytes read at a time: large enough that threads rarely wait for each
     // other, small beside a log.
     static constexpr qint64 DefaultSegmentSize = 1 << 20;
+    // The threads a parse keeps busy until finish() is called.
+    static constexpr unsigned BusyThreads = 1;
 
     explicit CardLogParse(QString path, qint64 segmentSize = DefaultSegmentSize);
     ~CardLogParse();

@@ -48,13 +48,14 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
     if (checkReadable(state.DataFolder + NameListFileName, report))
         paths.append(state.DataFolder + NameListFileName);
 
-    // Each file is read on its own, several at once; the index then takes
-    // them in order.
+    // Each file is read on its own, several at once where cores are spare
+    // beside the card log's parse; the index then takes them in order.
     std::vector<std::shared_ptr<clsFile>> files(size_t(paths.size()));
     std::vector<LoadReport> reports(size_t(paths.size()));
     runInParallel(
         paths.size(),
-        [&](qsizetype i) { files[size_t(i)] = readNameList(paths[i], reports[size_t(i)]); }, 1);
+        [&](qsizetype i) { files[size_t(i)] = readNameList(paths[i], reports[size_t(i)]); }, 1,
+        CardLogParse::BusyThreads);
     qsizetype entries = 0;
     for (const auto& file : files)
         entries += file ? file->Items.Count() : 0;
