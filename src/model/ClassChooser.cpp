@@ -173,11 +173,13 @@ void fileRunners(ProgramState& state, std::vector<ClassChooser::Choice> choices)
         [&](qsizetype c) {
             const auto& classData = classes[size_t(c)];
             classData->Init();
+            std::vector<std::shared_ptr<clsRunnerData>> runners;
+            runners.reserve(members[size_t(c)].size());
             for (const qsizetype i : members[size_t(c)]) {
-                const auto& runner = state.Runners[i];
-                runner->SetPenaChecker(std::move(choices[size_t(i)].check));
-                classData->ResultSet()->Insert(runner);
+                runners.push_back(state.Runners[i]);
+                runners.back()->SetPenaChecker(std::move(choices[size_t(i)].check));
             }
+            classData->ResultSet()->InsertAll(std::move(runners));
             classData->ResultSet()->AssignRanks();
         },
         1);

@@ -2,6 +2,7 @@
 
 #include "model/clsRunnerData.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -24,11 +25,9 @@ void clsResultSet::Insert(std::shared_ptr<clsRunnerData> runner)
         m_runners.insert(m_runners.begin() + (position - 1), std::move(runner));
     };
 
-    // The start step follows the size of the list: 1 below 4 runners, then
-    // 2 from 4, 4 from 8, and so on; each turn of direction halves it.
+    // Each turn of direction halves the start step.
     const qsizetype n = Count();
-    if (m_searchExponent + 2 < 62 && (qsizetype(1) << (m_searchExponent + 2)) == n)
-        ++m_searchExponent;
+    growSearchStep();
     int k = m_searchExponent + 1;
     qsizetype i = 1;
     bool forward = true;
@@ -70,6 +69,37 @@ void clsResultSet::Insert(std::shared_ptr<clsRunnerData> runner)
                 i -= step;
             }
         }
+    }
+}
+
+void clsResultSet::growSearchStep()
+{
+    // 1 below 4 runners, then 2 from 4, 4 from 8, and so on.
+    if (m_searchExponent + 2 < 62 && (qsizetype(1) << (m_searchExponent + 2)) == Count())
+        ++m_searchExponent;
+}
+
+void clsResultSet::InsertAll(std::vector<std::shared_ptr<clsRunnerData>> runners)
+{
+    if (!m_runners.empty()) {
+        for (auto& runner : runners)
+            Insert(std::move(runner));
+        return;
+    }
+    // Into an empty list one by one gives the keys ascending, the latest
+    // first among equals: one sort gives the same, reading each key once
+    // where every insert would read a few from all over the heap.
+    std::vector<std::pair<double, size_t>> order;
+    order.reserve(runners.size());
+    for (size_t i = 0; i < runners.size(); ++i)
+        order.emplace_back(runners[i]->SortKey(), i);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && a.second > b.second);
+    });
+    m_runners.reserve(runners.size());
+    for (const auto& [key, i] : order) {
+        growSearchStep();
+        m_runners.push_back(std::move(runners[i]));
     }
 }
 

@@ -21,12 +21,17 @@ public:
     // that among equal keys the latest comes first. A doubling-step search
     // finds the place with few key reads.
     void Insert(std::shared_ptr<clsRunnerData> runner);
+    // Inserts the runners one after another, as Insert would.
+    void InsertAll(std::vector<std::shared_ptr<clsRunnerData>> runners);
 
     // Places in list order with shared places for equal keys (1, 2, 2, 4);
     // reference runs get none and do not take part in ties.
     void AssignRanks();
 
 private:
+    // The search's start step follows the size of the list.
+    void growSearchStep();
+
     std::vector<std::shared_ptr<clsRunnerData>> m_runners;
     int m_searchExponent = 0;
 };

@@ -64,25 +64,44 @@ TEST_F(ResultSetTest, InsertKeepsKeysAscendingWithTheLatestFirstAmongEquals)
     EXPECT_THROW(set.Item(5), std::out_of_range);
 }
 
-TEST_F(ResultSetTest, DoublingSearchAgreesWithALinearSearch)
+TEST_F(ResultSetTest, DoublingSearchAndInsertAllAgreeWithALinearSearch)
 {
     std::mt19937 random(42);
     for (int round = 0; round < 20; ++round) {
         clsResultSet set;
         std::vector<std::shared_ptr<clsRunnerData>> expected;
+        std::vector<std::shared_ptr<clsRunnerData>> inOrder;
         const int size = std::uniform_int_distribution<int>(1, 300)(random);
         for (int i = 0; i < size; ++i) {
             // Few distinct keys, so equal keys are common.
             const auto r = runner(60 * std::uniform_int_distribution<int>(1, 40)(random));
             set.Insert(r);
+            inOrder.push_back(r);
             const auto place = std::find_if(expected.begin(), expected.end(), [&](const auto& o) {
                 return o->SortKey() >= r->SortKey();
             });
             expected.insert(place, r);
         }
-        ASSERT_EQ(set.Count(), qsizetype(expected.size()));
+        // All at once into an empty set, and the later half into a set that
+        // holds the first.
+        clsResultSet all;
+        all.InsertAll(inOrder);
+        clsResultSet halves;
+        const auto half = inOrder.begin() + size / 2;
+        halves.InsertAll({inOrder.begin(), half});
+        halves.InsertAll({half, inOrder.end()});
+        for (const clsResultSet* filled : {&set, &all, &halves}) {
+            ASSERT_EQ(filled->Count(), qsizetype(expected.size()));
+            for (qsizetype i = 1; i <= filled->Count(); ++i)
+                ASSERT_EQ(filled->Item(i), expected[size_t(i - 1)])
+                    << "round " << round << " at " << i;
+        }
+        // A runner added later is placed as in the set filled one by one.
+        const auto late = runner(60 * std::uniform_int_distribution<int>(1, 40)(random));
+        set.Insert(late);
+        all.Insert(late);
         for (qsizetype i = 1; i <= set.Count(); ++i)
-            ASSERT_EQ(set.Item(i), expected[size_t(i - 1)]) << "round " << round << " at " << i;
+            ASSERT_EQ(all.Item(i), set.Item(i)) << "round " << round << " at " << i;
     }
 }
 
