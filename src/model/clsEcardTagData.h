@@ -17,6 +17,11 @@ namespace vantrell {
 // and the derived time of day at which the card's clock stood at zero.
 class clsEcardTagData
 {
+    // First, beside the number: a load reads them for every card, and
+    // nothing else behind the punches.
+    bool m_valid = false;
+    bool m_lowBattery = false;
+
 public:
     static constexpr int SlotCount = 50;
     static constexpr int DisplayLineCount = 3;
@@ -89,8 +94,6 @@ private:
     // Only a card read from its frame has display lines; the many loaded
     // from the card log share none.
     std::shared_ptr<const std::array<QString, DisplayLineCount>> m_display;
-    bool m_valid = false;
-    bool m_lowBattery = false;
 };
 
 } // namespace vantrell

@@ -13,13 +13,14 @@ class clsItem
 {
 public:
     qint32 TagNo = 0;
+    // Any non-empty text makes runs with this card reference runs. Beside
+    // the number: joining a card to its entry reads nothing else.
+    QString ReferRank;
     QString ClassName;
     QString RunnerName;
     QString ClubName;
     // A free slot for one object that a window attaches to the entry.
     std::any OptionData;
-    // Any non-empty text makes runs with this card reference runs.
-    QString ReferRank;
 };
 
 } // namespace vantrell
