@@ -209,7 +209,7 @@ qsizetype skipSpaces(QLatin1StringView text, qsizetype i)
 
 // Spaces, then up to nine digits, which always fit: where the digits end,
 // or -1 when there are none.
-qsizetype readNumberAt(QLatin1StringView text, qsizetype from, qint32& value)
+inline qsizetype readNumberAt(QLatin1StringView text, qsizetype from, qint32& value)
 {
     const qsizetype first = skipSpaces(text, from);
     const qsizetype last = std::min(text.size(), first + 9);
@@ -228,7 +228,7 @@ qsizetype readNumberAt(QLatin1StringView text, qsizetype from, qint32& value)
 // "hh:nn:ss" at `at`, whose eight units the caller has checked are there.
 // A log holds a million of them: the eight bytes are checked and added up
 // as one word.
-bool readClockAt(QLatin1StringView text, qsizetype at, qint32& seconds)
+inline bool readClockAt(QLatin1StringView text, qsizetype at, qint32& seconds)
 {
     // Read with the first byte lowest. Digits become 0 to 9 and colons 0;
     // any other byte becomes more than 9, or not 0 where a colon belongs.
