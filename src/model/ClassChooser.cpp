@@ -168,15 +168,12 @@ void fileRunners(ProgramState& state, std::vector<ClassChooser::Choice> choices)
 {
     const auto classes = state.Classes.items();
     // Each class's runners in order; a result set depends on nothing else.
-    // Runners take their checks with their class, on every core: each is a
-    // cache miss or two.
     std::vector<std::vector<qsizetype>> members(classes.size());
     for (qsizetype i = 0; i < state.Runners.size(); ++i) {
         auto& choice = choices[size_t(i)];
+        state.Runners[i]->SetPenaChecker(std::move(choice.check));
         if (choice.classData)
             members[size_t(choice.classIndex)].push_back(i);
-        else
-            state.Runners[i]->SetPenaChecker(std::move(choice.check));
     }
     runInParallel(
         qsizetype(classes.size()),
@@ -185,10 +182,8 @@ void fileRunners(ProgramState& state, std::vector<ClassChooser::Choice> choices)
             classData->Init();
             std::vector<std::shared_ptr<clsRunnerData>> runners;
             runners.reserve(members[size_t(c)].size());
-            for (const qsizetype i : members[size_t(c)]) {
+            for (const qsizetype i : members[size_t(c)])
                 runners.push_back(state.Runners[i]);
-                runners.back()->SetPenaChecker(std::move(choices[size_t(i)].check));
-            }
             classData->ResultSet()->InsertAll(std::move(runners));
             classData->ResultSet()->AssignRanks();
         },
