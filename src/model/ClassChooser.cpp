@@ -96,30 +96,20 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
         return {};
     const CardPunchIndex index(*card);
 
-    // Lower bound per class: its positions minus those whose code the card
-    // has. Block by block, so that each block's bound stays in a register
-    // while the rows of the card's codes are taken off it.
-    QVarLengthArray<const Lanes*, clsEcardTagData::SlotCount> rows;
-    QVarLengthArray<const ClassCounts*, clsEcardTagData::SlotCount> otherCounts;
-    index.forEachCode([&](qint32 code) {
+    // Lower bound per class: its positions minus those whose code the card has.
+    QVarLengthArray<Lanes, 16> lowerBound(m_legCounts.begin(), m_legCounts.end());
+    index.forEachCode([this, &lowerBound](qint32 code) {
         if (code >= 0 && code < SmallCodes) {
-            if (m_hasSmallCode[size_t(code)])
-                rows.append(&m_smallCodeCounts[size_t(code * m_blocks)]);
+            if (!m_hasSmallCode[size_t(code)])
+                return;
+            const Lanes* row = &m_smallCodeCounts[size_t(code * m_blocks)];
+            for (int b = 0; b < m_blocks; ++b)
+                lowerBound[b] -= row[b];
         } else if (const auto found = m_otherCodes.constFind(code); found != m_otherCodes.cend()) {
-            otherCounts.append(&*found);
+            for (const auto& [c, count] : *found)
+                lowerBound[c / Block][c % Block] -= qint8(count);
         }
     });
-    QVarLengthArray<Lanes, 16> lowerBound(m_blocks);
-    for (int b = 0; b < m_blocks; ++b) {
-        Lanes bound = m_legCounts[size_t(b)];
-        for (const Lanes* row : rows)
-            bound -= row[b];
-        lowerBound[b] = bound;
-    }
-    for (const ClassCounts* counts : otherCounts) {
-        for (const auto& [c, count] : *counts)
-            lowerBound[c / Block][c % Block] -= qint8(count);
-    }
     const auto boundOf = [&lowerBound](int c) { return int(lowerBound[c / Block][c % Block]); };
 
     // The class with the lowest bound is most likely the card's own: checking
