@@ -17,8 +17,8 @@ namespace vantrell {
 // and the derived time of day at which the card's clock stood at zero.
 class clsEcardTagData
 {
-    // First, beside the number: a load reads them for every card, and
-    // nothing else behind the punches.
+    // First, in the cache line of the card number: a load reads these of
+    // every card, and nothing that lies behind the punches.
     bool m_valid = false;
     bool m_lowBattery = false;
 
