@@ -18,7 +18,7 @@ namespace {
 class SilentBeeper : public Beeper
 {
 public:
-    void beep() override {}
+    void beep(Sound) override {}
 };
 
 void BM_CardArrival(benchmark::State& bench)

@@ -79,6 +79,13 @@
     </message>
 </context>
 <context>
+    <name>SharedTables</name>
+    <message>
+        <source>サーバーのカードは新しい版の Vantrell のものです（形式 %1、この版は %2）。このステーションを更新してください</source>
+        <translation>The server holds cards of a newer Vantrell (format %1, this version has %2). Update this station</translation>
+    </message>
+</context>
+<context>
     <name>SlipPainter</name>
     <message>
         <source>カード %1   クラス %2</source>
@@ -343,10 +350,6 @@
         <translation>Disconnect</translation>
     </message>
     <message>
-        <source>○ 接続しました (/dev/ttyUSB10)</source>
-        <translation>○ Connected (/dev/ttyUSB10)</translation>
-    </message>
-    <message>
         <source>&#x3000; 接続中です ...</source>
         <translation>  Connecting ...</translation>
     </message>
@@ -367,8 +370,8 @@
         <translation>× Not connected</translation>
     </message>
     <message>
-        <source>× 接続が切れました</source>
-        <translation>× Connection lost</translation>
+        <source>× 接続が切れました (%1)</source>
+        <translation>× Connection lost (%1)</translation>
     </message>
 </context>
 <context>
@@ -750,6 +753,10 @@ If you quit now, these cards are lost.</translation>
     <message>
         <source>%1 から届いたカードを読めません: %2</source>
         <translation>A card from %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>読取済 %1</source>
+        <translation>Read before %1</translation>
     </message>
 </context>
 <context>

@@ -72,8 +72,10 @@ QString clsEcardTagData::IdentityKey() const
     // is formatted: each value in groups of 7 bits, low first, a high bit
     // telling that more follow, two bytes to a unit. The slot count comes
     // first, so that no two cards share a key. U+FFFF first keeps it apart
-    // from keys of lines that are not cards.
-    const int slots = identitySlotCount(SlotCount, [this](int slot) { return m_codes[slot - 1]; });
+    // from keys of lines that are not cards. The count and the code of the
+    // last slot tell whether its time follows, so keys stay apart.
+    const IdentitySlots slots =
+        identitySlots(SlotCount, [this](int slot) { return m_codes[slot - 1]; });
     // At most five bytes a value, and one spare to make the count even.
     uchar bytes[5 * (4 + 2 * SlotCount) + 1];
     uchar* end = bytes;
@@ -86,12 +88,13 @@ QString clsEcardTagData::IdentityKey() const
     add(EcardNo);
     add(ProductionYear);
     add(ProductionWeek);
-    add(slots);
-    for (int slot = 1; slot <= slots; ++slot) {
+    add(slots.count);
+    for (int slot = 1; slot <= slots.count; ++slot) {
         add(m_codes[slot - 1]);
         // The time as the card line holds it: whole seconds of the day, which
         // both sources keep below a day.
-        add(m_seconds[slot - 1]);
+        if (slots.timeCounts(slot))
+            add(m_seconds[slot - 1]);
     }
     if ((end - bytes) % 2 != 0)
         *end++ = 0;

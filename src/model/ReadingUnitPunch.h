@@ -41,16 +41,28 @@ ReadingUnitPunch locateReadingUnitPunch(int lastPunchedSlot, CodeOf codeOf)
     return {slot, lowBattery};
 }
 
-// How many slots, from slot 1, make a card's identity: the slots a card line
+// The slots, from slot 1, that make a card's identity: the slots a card line
 // lists (slot 1, then up to the first empty slot), up to and including the
 // reading unit's punch among them. What a unit adds while the card lies on it
 // (the counting last slot, low-battery marks) comes after and is left out.
-template <typename CodeOf> int identitySlotCount(int slotCount, CodeOf codeOf)
+struct IdentitySlots
+{
+    int count = 1;
+    // The last of them is the unit's punch, which counts by its code alone:
+    // on a card read for the first time it is the slot that counts on.
+    bool endsWithUnitPunch = false;
+
+    // Whether the time of this slot (from 1) is part of the identity.
+    bool timeCounts(int slot) const { return slot < count || !endsWithUnitPunch; }
+};
+
+template <typename CodeOf> IdentitySlots identitySlots(int slotCount, CodeOf codeOf)
 {
     int listed = 1;
     while (listed < slotCount && codeOf(listed + 1) != 0)
         ++listed;
-    return std::max(1, locateReadingUnitPunch(listed, codeOf).slot);
+    const int count = std::max(1, locateReadingUnitPunch(listed, codeOf).slot);
+    return {count, codeOf(count) == ReadingUnitCode};
 }
 
 } // namespace vantrell

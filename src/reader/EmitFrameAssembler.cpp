@@ -9,10 +9,15 @@ namespace vantrell {
 namespace {
 
 constexpr int SlotsOffset = 10;
+// A slot is three bytes: its code, then its time (two bytes).
+constexpr int SlotBytes = 3;
+constexpr int SlotCodeBytes = 1;
 
 // Whether two frames are readings of the same card with the same punches up
 // to the reading unit's own (clsEcardTagData::IdentityKey): a unit counts the
-// last slot on while the card lies on it, so later slots may differ.
+// time of its own punch on while the card lies on it (the last stale 250 on a
+// card read before, the unit's punch itself on one read for the first time),
+// so that time and later slots may differ.
 template <typename Frame> bool sameCard(const Frame& a, const Frame& b)
 {
     constexpr int HeaderBytes[] = {2, 3, 4, 6, 7}; // number, week, year
@@ -20,13 +25,17 @@ template <typename Frame> bool sameCard(const Frame& a, const Frame& b)
                      [&](int offset) { return a[offset] == b[offset]; }))
         return false;
     const auto slotsOf = [](const Frame& frame) {
-        return identitySlotCount(clsEcardTagData::SlotCount, [&frame](int slot) {
-            return qint32(frame[SlotsOffset + 3 * (slot - 1)]);
+        return identitySlots(clsEcardTagData::SlotCount, [&frame](int slot) {
+            return qint32(frame[SlotsOffset + SlotBytes * (slot - 1)]);
         });
     };
-    const int slots = slotsOf(a);
-    return slots == slotsOf(b) &&
-           std::equal(a.begin() + SlotsOffset, a.begin() + SlotsOffset + 3 * slots,
+    const IdentitySlots slots = slotsOf(a);
+    if (slots.count != slotsOf(b).count)
+        return false;
+    // The codes compared tell whether b's last slot is the unit's punch too.
+    const int bytes =
+        SlotBytes * slots.count - (slots.endsWithUnitPunch ? SlotBytes - SlotCodeBytes : 0);
+    return std::equal(a.begin() + SlotsOffset, a.begin() + SlotsOffset + bytes,
                       b.begin() + SlotsOffset);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace vantrell {
 
@@ -20,22 +21,36 @@ SerialDevice identifySerialDevice(const SerialDeviceFacts& facts)
 {
     const QString name = QFileInfo(facts.location).fileName();
     const QString description = facts.description.isEmpty() ? name : facts.description;
-    if (!facts.serialNumber.isEmpty())
-        return {facts.location,
-                QStringLiteral("usb:%1:%2:%3")
-                    .arg(hex4(facts.vendorId), hex4(facts.productId), facts.serialNumber),
-                QStringLiteral("%1 %2").arg(description, facts.serialNumber)};
-    if (!facts.byPathLink.isEmpty())
-        return {facts.location, QStringLiteral("by-path:") + facts.byPathLink,
-                QStringLiteral("%1 (%2)").arg(description, facts.byPathLink)};
-    if (!facts.byIdLink.isEmpty())
-        return {facts.location, QStringLiteral("by-id:") + facts.byIdLink, facts.byIdLink};
-    return serialDeviceAt(facts.location);
+    SerialDevice device = serialDeviceAt(facts.location);
+    device.description = facts.description;
+    device.serialNumber = facts.serialNumber;
+    if (!facts.serialNumber.isEmpty()) {
+        device.identity = QStringLiteral("usb:%1:%2:%3")
+                              .arg(hex4(facts.vendorId), hex4(facts.productId), facts.serialNumber);
+        device.label = QStringLiteral("%1 %2").arg(description, facts.serialNumber);
+    } else if (!facts.byPathLink.isEmpty()) {
+        device.identity = QStringLiteral("by-path:") + facts.byPathLink;
+        device.label = QStringLiteral("%1 (%2)").arg(description, facts.byPathLink);
+    } else if (!facts.byIdLink.isEmpty()) {
+        device.identity = QStringLiteral("by-id:") + facts.byIdLink;
+        device.label = facts.byIdLink;
+    }
+    return device;
+}
+
+QString serialDeviceDetails(const SerialDevice& device)
+{
+    QStringList lines{device.location};
+    if (!device.description.isEmpty())
+        lines.append(device.description);
+    if (!device.serialNumber.isEmpty())
+        lines.append(QStringLiteral("S/N %1").arg(device.serialNumber));
+    return lines.join(u'\n');
 }
 
 SerialDevice serialDeviceAt(const QString& location)
 {
-    return {location, PathPrefix + location, location};
+    return {location, PathPrefix + location, location, {}, {}};
 }
 
 QString serialLinkTo(const QString& location, const QString& linkFolder)

@@ -8,9 +8,11 @@ namespace vantrell {
 // A serial device as the system lists it.
 struct SerialDevice
 {
-    QString location; // what is opened, for example /dev/ttyUSB0
-    QString identity; // what stays the same when it is plugged in again
-    QString label;    // how the operator knows it
+    QString location;     // what is opened, for example /dev/ttyUSB0
+    QString identity;     // what stays the same when it is plugged in again
+    QString label;        // how the operator knows it
+    QString description;  // the USB description, when known
+    QString serialNumber; // the USB serial number, when known
 };
 
 // The seam over the system's list of serial devices.
@@ -37,6 +39,10 @@ struct SerialDeviceFacts
 // USB socket it is plugged into, else its by-id name, else its location. A
 // device found by none of these is only its location.
 SerialDevice identifySerialDevice(const SerialDeviceFacts& facts);
+
+// The device named in full, for a tooltip: its location, then what USB tells
+// of it.
+QString serialDeviceDetails(const SerialDevice& device);
 
 // The identity of a device the catalog does not list (a named link, a
 // pseudo-terminal): whatever is at that location.

@@ -79,11 +79,14 @@ void ctlEcard250Reader::buildStrip()
     layout->addWidget(m_lblInfo, 1);
 
     // Fixed size, widened where this system's fonts need more room than the
-    // nominal strip, so that the status with its device is never cut off.
+    // nominal strip for a usual device. A longer device name is shortened in
+    // its middle, where names differ least, and the tooltip names it in full.
     m_cmdMode->setText(tr("切断"));
-    m_lblInfo->setText(tr("○ 接続しました (/dev/ttyUSB10)"));
+    m_lblInfo->setText(tr("○ 接続しました (%1)").arg(QStringLiteral("/dev/ttyUSB10")));
     const QSize hint = layout->sizeHint();
     setFixedSize(std::max(StripWidth, hint.width()), std::max(StripHeight, hint.height()));
+    m_lblInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_lblInfo->installEventFilter(this);
     setAutoFillBackground(true);
 }
 
@@ -142,7 +145,12 @@ void ctlEcard250Reader::onPortPicked(int index)
 {
     if (m_quiet || index < 0)
         return;
-    m_reconnect->stop(); // the operator chose another port
+    if (IsWaitingForDevice()) {
+        // The operator chose another port: the device that went away is
+        // no longer waited for.
+        m_reconnect->stop();
+        showStatus(tr("× 接続していません"), Red);
+    }
     Q_EMIT ComPortChanged(index + 1);
 }
 
@@ -183,7 +191,7 @@ void ctlEcard250Reader::openDevice(const QString& device)
     }
     m_cboComPort->setEnabled(false);
     m_cmdMode->setText(tr("切断"));
-    showStatus(tr("○ 接続しました (%1)").arg(device), Blue, device);
+    showStatus(tr("○ 接続しました (%1)"), Blue, serialDeviceDetails(m_device), device);
     m_connected = true;
     Q_EMIT Connected();
     onReadyRead(); // bytes that were waiting before the notifier was set up
@@ -235,13 +243,15 @@ void ctlEcard250Reader::onPortError(QSerialPort::SerialPortError error)
     const QString reason =
         QStringLiteral("%1: %2").arg(m_comEcard->portName(), m_comEcard->errorString());
     closePort();
-    showStatus(waitingText(), Red, reason);
+    showWaiting(reason);
     m_reconnect->start();
 }
 
-QString ctlEcard250Reader::waitingText() const
+void ctlEcard250Reader::showWaiting(const QString& reason)
 {
-    return QStringLiteral("%1 (%2)").arg(tr("× 接続が切れました"), m_device.label);
+    m_waitReason = reason;
+    showStatus(tr("× 接続が切れました (%1)"), Red, serialDeviceDetails(m_device) + u'\n' + reason,
+               m_device.label);
 }
 
 void ctlEcard250Reader::tryReconnect()
@@ -251,23 +261,47 @@ void ctlEcard250Reader::tryReconnect()
     const QString device = locateSerialDevice(m_device, m_devices->devices());
     if (device.isEmpty())
         return;
-    const QString reason = m_lblInfo->toolTip();
+    const QString reason = m_waitReason;
     const SerialDevice awaited = m_device;
     openDevice(device);
     if (!m_connected) {
         m_device = awaited;
-        showStatus(waitingText(), Red, reason);
+        showWaiting(reason);
         m_reconnect->start();
     }
 }
 
-void ctlEcard250Reader::showStatus(const QString& text, const QColor& color, const QString& detail)
+void ctlEcard250Reader::showStatus(const QString& text, const QColor& color, const QString& detail,
+                                   const QString& device)
 {
-    m_lblInfo->setText(text);
+    m_status = text;
+    m_statusDevice = device;
+    fitStatus();
     m_lblInfo->setToolTip(detail);
     QPalette palette = m_lblInfo->palette();
     palette.setColor(QPalette::WindowText, color);
     m_lblInfo->setPalette(palette);
+}
+
+QString ctlEcard250Reader::statusText() const
+{
+    return m_statusDevice.isEmpty() ? m_status : m_status.arg(m_statusDevice);
+}
+
+void ctlEcard250Reader::fitStatus()
+{
+    const QString full = statusText();
+    m_lblInfo->setAccessibleName(full);
+    const QFontMetrics metrics = m_lblInfo->fontMetrics();
+    const int room = m_lblInfo->contentsRect().width();
+    // Until it is laid out, the label has no room to measure; a resize follows.
+    if (m_statusDevice.isEmpty() || !isVisible() || metrics.horizontalAdvance(full) <= room) {
+        m_lblInfo->setText(full);
+        return;
+    }
+    const int deviceRoom = room - metrics.horizontalAdvance(m_status.arg(QString()));
+    m_lblInfo->setText(
+        m_status.arg(metrics.elidedText(m_statusDevice, Qt::ElideMiddle, std::max(0, deviceRoom))));
 }
 
 void ctlEcard250Reader::refreshPortTooltips()
@@ -284,6 +318,8 @@ void ctlEcard250Reader::refreshPortTooltips()
 
 bool ctlEcard250Reader::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_lblInfo && event->type() == QEvent::Resize)
+        fitStatus();
     // Devices come and go: name them afresh whenever the operator looks.
     if (watched == m_cboComPort &&
         (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress))

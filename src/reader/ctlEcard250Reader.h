@@ -47,6 +47,9 @@ public:
     // The device that port n stands for now; empty when there is none.
     QString deviceForPort(int port) const;
 
+    // The status in full; the strip may show its device name shortened.
+    QString statusText() const;
+
 Q_SIGNALS:
     // The user picked another port.
     void ComPortChanged(int NewPortNumber);
@@ -65,9 +68,14 @@ private:
     void openDevice(const QString& location);
     void closePort();
     void tryReconnect();
-    QString waitingText() const;
+    // After the device went away: the status names it, and why it went.
+    void showWaiting(const QString& reason);
     QStringList orderedLocations(const QList<SerialDevice>& devices) const;
-    void showStatus(const QString& text, const QColor& color, const QString& detail = {});
+    // `text` takes the device name as %1 when one is given.
+    void showStatus(const QString& text, const QColor& color, const QString& detail = {},
+                    const QString& device = {});
+    // Shows the status in the room the label has, the device shortened if need be.
+    void fitStatus();
     void refreshPortTooltips();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,6 +87,9 @@ private:
     std::unique_ptr<SerialDeviceCatalog> m_devices;
     // The device open now, or the one that went away and is waited for.
     SerialDevice m_device;
+    QString m_waitReason; // why the device went away
+    QString m_status;
+    QString m_statusDevice;
     EmitFrameAssembler m_assembler;
     QColor m_backColor;
     bool m_connected = false;

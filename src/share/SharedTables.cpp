@@ -1,5 +1,9 @@
 #include "share/SharedTables.h"
 
+#include "share/SharedIdentity.h"
+
+#include <QCoreApplication>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -30,6 +34,98 @@ QString sqlErrorText(const QSqlQuery& query, const QSqlDatabase& db)
     return sqlErrorText(query.lastError().isValid() ? query.lastError() : db.lastError());
 }
 
+namespace {
+
+constexpr int RekeyBatch = 500;
+
+// The identity format of the server's card rows: the format row, or 1 for a
+// server filled before formats were stored. 0 on failure.
+int storedIdentityVersion(QSqlQuery& query)
+{
+    if (!query.exec(
+            QStringLiteral("SELECT version FROM vantrell_formats WHERE name = 'card_identity'")))
+        return 0;
+    return query.next() ? query.value(0).toInt() : 1;
+}
+
+// Gives every card row the identity of the current format. Rows that become
+// the same card (a near-copy that an older station took for a new reading)
+// collapse into the first that arrived.
+bool rekeyCards(QSqlQuery& query)
+{
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, event, line FROM vantrell_cards ORDER BY id")))
+        return false;
+    QList<qint64> duplicates;
+    QList<std::pair<qint64, QByteArray>> rekeyed;
+    QSet<std::pair<QString, QByteArray>> seen;
+    while (query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        const QByteArray identity = sharedIdentityOfLine(query.value(2).toString());
+        if (identity.isEmpty())
+            continue; // no card: left as it is
+        const std::pair card{query.value(1).toString(), identity};
+        if (seen.contains(card)) {
+            duplicates.append(id);
+        } else {
+            seen.insert(card);
+            rekeyed.append({id, identity});
+        }
+    }
+    // Duplicates go first: a kept row's new identity may be a dropped row's old one.
+    for (const qint64 id : duplicates) {
+        if (!query.prepare(QStringLiteral("DELETE FROM vantrell_cards WHERE id = ?")))
+            return false;
+        query.addBindValue(id);
+        if (!query.exec())
+            return false;
+    }
+    for (qsizetype from = 0; from < rekeyed.size(); from += RekeyBatch) {
+        const qsizetype rows = std::min<qsizetype>(RekeyBatch, rekeyed.size() - from);
+        QStringList values(rows, QStringLiteral("(?::bigint, ?::bytea)"));
+        if (!query.prepare(QStringLiteral("UPDATE vantrell_cards AS c SET identity = v.identity "
+                                          "FROM (VALUES %1) AS v(id, identity) WHERE c.id = v.id")
+                               .arg(values.join(u','))))
+            return false;
+        for (qsizetype i = from; i < from + rows; ++i) {
+            query.addBindValue(rekeyed[i].first);
+            query.addBindValue(rekeyed[i].second);
+        }
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
+// Brings the card rows to this station's identity format; refuses a server
+// whose rows are of a newer one, since they could not be matched.
+bool settleIdentityFormat(QSqlQuery& query, QString* problem)
+{
+    const int stored = storedIdentityVersion(query);
+    if (stored == 0)
+        return false;
+    if (stored > SharedIdentityVersion) {
+        *problem =
+            QCoreApplication::translate(
+                "SharedTables", "サーバーのカードは新しい版の Vantrell のものです"
+                                "（形式 %1、この版は %2）。このステーションを更新してください")
+                .arg(stored)
+                .arg(SharedIdentityVersion);
+        return false;
+    }
+    if (stored == SharedIdentityVersion)
+        return true;
+    if (!rekeyCards(query) ||
+        !query.prepare(QStringLiteral("INSERT INTO vantrell_formats (name, version) VALUES "
+                                      "('card_identity', ?) ON CONFLICT (name) DO UPDATE SET "
+                                      "version = EXCLUDED.version")))
+        return false;
+    query.addBindValue(SharedIdentityVersion);
+    return query.exec();
+}
+
+} // namespace
+
 bool createSharedTables(QSqlDatabase& db, QString* problem)
 {
     static const char* const tables[] = {
@@ -55,15 +151,22 @@ bool createSharedTables(QSqlDatabase& db, QString* problem)
         " station text NOT NULL,"
         " saved_at_ms bigint NOT NULL,"
         " content text NOT NULL)",
+        // The version of each shared format the rows are in.
+        "CREATE TABLE IF NOT EXISTS vantrell_formats ("
+        " name text PRIMARY KEY,"
+        " version integer NOT NULL)",
     };
+    problem->clear();
     QSqlQuery query(db);
-    // Stations starting together must not create them twice.
+    // Stations starting together must not create them twice, nor re-key
+    // while another inserts.
     bool done = db.transaction() && takeLock(query);
     for (const char* table : tables)
         done = done && query.exec(QString::fromLatin1(table));
-    done = done && db.commit();
+    done = done && settleIdentityFormat(query, problem) && db.commit();
     if (!done) {
-        *problem = sqlErrorText(query, db);
+        if (problem->isEmpty())
+            *problem = sqlErrorText(query, db);
         db.rollback();
     }
     return done;

@@ -68,9 +68,10 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
 }
 
 // Keys every parsed card into the card log; each new, valid card becomes a
-// runner. A later reading of the same card is dropped, and listed when its
-// line differs (a unit that counted on while the card lay on it). Returns
-// the line of each new runner.
+// runner. Every line dropped is listed: a later reading of the same card (a
+// unit that counted on while the card lay on it, or the card placed again),
+// a copy of an earlier line, a line that is no card. Returns the line of each
+// new runner.
 std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, LoadReport& report)
 {
     std::vector<qsizetype> runnerLines;
@@ -85,18 +86,19 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, Load
             continue; // an empty line
         QString key = parse.takeKey(i);
         if (!card->IsValid()) {
-            if (state.CardLog->Add(std::move(key), card))
-                report.warn(parse.path(), int(i + 1), QStringLiteral("not a card line; skipped"));
+            state.CardLog->Add(std::move(key), card);
+            report.warn(parse.path(), int(i + 1), QStringLiteral("not a card line; skipped"));
             continue;
         }
         if (!state.CardLog->Add(std::move(key), card)) {
             // A valid card's key is its identity.
             const auto& first = *state.CardLog->Find(card->IdentityKey());
-            if (cardLogKey(first->RuvuziFormat()) != cardLogKey(parse.line(i)))
-                report.warn(parse.path(), int(i + 1),
-                            QStringLiteral("card %1 was read before with the same punches; "
-                                           "the first reading is kept")
-                                .arg(card->EcardNo));
+            report.warn(parse.path(), int(i + 1),
+                        (first->RuvuziFormat() == card->RuvuziFormat()
+                             ? QStringLiteral("card %1: a copy of an earlier line; skipped")
+                             : QStringLiteral("card %1 was read before with the same punches; "
+                                              "the first reading is kept"))
+                            .arg(card->EcardNo));
             continue;
         }
         auto runner = std::make_shared<clsRunnerData>();

@@ -229,20 +229,33 @@ TEST(CardLine, IdentityEndsAtTheReadingUnitsPunch)
             << c.after.toStdString();
         EXPECT_EQ(card.LowBattery(), c.lowBattery);
     }
-    // Another reading: a further control, another time, number or production date.
+    // Another reading: a further control, another control time, number or
+    // production date.
     const QString base = head + punches;
     for (const QString& other :
          {base + further,
-          QString(base).replace(QStringLiteral("00:58:47"), QStringLiteral("00:58:46")),
-          QString(base).replace(QStringLiteral("00:58:47"), QStringLiteral("04:32:55")),
+          QString(base).replace(QStringLiteral("00:08:55"), QStringLiteral("00:08:56")),
+          QString(base).replace(QStringLiteral("101"), QStringLiteral("102")),
+          QString(base).replace(QStringLiteral(", 250, 00:58:47"),
+                                QStringLiteral(", 100, 00:58:47")),
           QString(base).replace(QStringLiteral("(206853)"), QStringLiteral("(206854)")),
           QString(base).replace(QStringLiteral("Week 8"), QStringLiteral("Week 9")),
           QString(base).replace(QStringLiteral("2012"), QStringLiteral("2013"))})
         EXPECT_NE(parsed(other).IdentityKey(), parsed(base).IdentityKey()) << other.toStdString();
-    // The read time does not count.
-    EXPECT_EQ(parsed(QString(base).replace(QStringLiteral("10:20:30"), QStringLiteral("11:00:00")))
-                  .IdentityKey(),
-              parsed(base).IdentityKey());
+    // The same reading: the read time does not count, nor the time of the
+    // unit's punch, which counts on while a card read for the first time lies
+    // on the unit. The last punch of a card without one keeps its time.
+    for (const auto& [from, to] :
+         {std::pair{QStringLiteral("10:20:30"), QStringLiteral("11:00:00")},
+          {QStringLiteral("00:58:47"), QStringLiteral("00:58:46")},
+          {QStringLiteral("00:58:47"), QStringLiteral("04:32:55")}})
+        EXPECT_EQ(parsed(QString(base).replace(from, to)).IdentityKey(), parsed(base).IdentityKey())
+            << to.toStdString();
+    const QString noUnit = head + QStringLiteral(", 0, 00:00:00, 101, 00:08:55");
+    EXPECT_NE(
+        parsed(QString(noUnit).replace(QStringLiteral("00:08:55"), QStringLiteral("00:09:00")))
+            .IdentityKey(),
+        parsed(noUnit).IdentityKey());
 
     // The same reading keeps its identity through its card line, gaps included.
     for (const auto& punchList :
@@ -262,8 +275,9 @@ TEST(CardLine, IdentityKeyIsTheSharedFormat)
     // high bit when more follow, two bytes to a unit.
     const clsEcardTagData card = parsed(QStringLiteral(
         "06/12/06 10:20:30, Card No. (123456), (2005,Week 12), 31, 00:05:10, 250, 00:50:00"));
-    // 123456, 2005, 12, two slots, then code 31 at 310 s and 250 at 3000 s.
-    const char16_t expected[] = {0xFFFF, 0xC4C0, 0xD507, 0x0C0F, 0x1F02, 0x02B6, 0x01FA, 0x17B8};
+    // 123456, 2005, 12, two slots, then code 31 at 310 s and the unit's 250,
+    // without its time.
+    const char16_t expected[] = {0xFFFF, 0xC4C0, 0xD507, 0x0C0F, 0x1F02, 0x02B6, 0x01FA};
     EXPECT_EQ(card.IdentityKey(), QStringView(expected, std::size(expected)).toString());
 
     // Four groups for 2^21, five for a negative code; the time 0 takes one.

@@ -191,6 +191,11 @@ TEST_F(EmitFrameAssemblerTest, CardLeftOnTheUnitIsDeliveredOnceWhileItsLastSlotC
     m_assembler.feed(lying);
     EXPECT_EQ(m_events, (Events{"Reading 206853", "ReadTag 206853"}));
 
+    // Read for the first time, the unit's own punch is the slot that counts on.
+    m_events.clear();
+    m_assembler.feed(test::firstReading4711LyingOnTheUnit());
+    EXPECT_EQ(m_events, (Events{"Reading 4711", "ReadTag 4711"}));
+
     // Frames of one card that differ only after the unit's punch make a pair.
     m_events.clear();
     const QByteArray other = wireFrame(1001);
@@ -203,9 +208,9 @@ TEST_F(EmitFrameAssemblerTest, CardLeftOnTheUnitIsDeliveredOnceWhileItsLastSlotC
     const QByteArray more = capturedCard206853(402, {{31, 3500}});
     m_assembler.feed(more + more);
     EXPECT_EQ(m_events, Events{"ReadTag 206853"});
-    ASSERT_EQ(m_cards.size(), 4u);
-    EXPECT_EQ(m_cards[3]->ControlNum(11), 31);
-    EXPECT_EQ(m_cards[3]->ReadTime, m_cards[2]->ReadTime);
+    ASSERT_EQ(m_cards.size(), 5u);
+    EXPECT_EQ(m_cards[4]->ControlNum(11), 31);
+    EXPECT_EQ(m_cards[4]->ReadTime, m_cards[3]->ReadTime);
 }
 
 } // namespace

@@ -48,7 +48,8 @@ protected:
         return m_reader->findChild<T*>(QString::fromUtf16(name));
     }
 
-    QString status() { return child<QLabel>(u"lblInfo")->text(); }
+    // The status in full; the strip may show its device shortened.
+    QString status() { return m_reader->statusText(); }
     QColor statusColor()
     {
         return child<QLabel>(u"lblInfo")->palette().color(QPalette::WindowText);
@@ -225,6 +226,24 @@ TEST_F(ReaderTest, ReconnectsByItselfWhenTheDeviceComesBack)
     EXPECT_FALSE(m_reader->IsWaitingForDevice());
 }
 
+TEST_F(ReaderTest, ChoosingAnotherPortEndsTheWaitForTheDeviceThatWentAway)
+{
+    auto unit = plugIn();
+    m_reader->Connect();
+    ASSERT_TRUE(m_reader->IsConnected());
+    unit->close();
+    for (int waited = 0; !m_reader->IsWaitingForDevice() && waited < 3000; waited += 20)
+        QTest::qWait(20);
+    ASSERT_TRUE(m_reader->IsWaitingForDevice());
+
+    QSignalSpy changed(m_reader.get(), &ctlEcard250Reader::ComPortChanged);
+    child<QComboBox>(u"cboComPort")->setCurrentIndex(1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(m_reader->IsWaitingForDevice());
+    EXPECT_EQ(status(), u"× 接続していません");
+    EXPECT_EQ(child<QLabel>(u"lblInfo")->toolTip(), u"");
+}
+
 // The system's device list as the test sets it; the locations are real
 // pseudo-terminals, so the reader opens and reads them.
 class ScriptedSerialDevices : public SerialDeviceCatalog
@@ -273,6 +292,20 @@ TEST_F(ReaderTest, WaitsForItsOwnDeviceNotForItsPortNumber)
     EXPECT_FALSE(m_reader->IsConnected());
     EXPECT_FALSE(onBoard.readerAttached());
     EXPECT_EQ(status(), u"× 接続が切れました (FT232R USB UART A50285BI)");
+
+    // The strip shows the device shortened in its middle, and names it in
+    // full in its tooltip.
+    m_reader->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_reader.get()));
+    auto* info = child<QLabel>(u"lblInfo");
+    const QString shown = info->text();
+    EXPECT_LE(info->fontMetrics().horizontalAdvance(shown), info->contentsRect().width());
+    EXPECT_TRUE(shown.startsWith(u"× 接続が切れました (FT")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"BI)")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"…")) << shown.toStdString();
+    for (const QString& part :
+         {unit->slavePath(), QStringLiteral("FT232R USB UART"), QStringLiteral("A50285BI")})
+        EXPECT_TRUE(info->toolTip().contains(part)) << info->toolTip().toStdString();
 
     // Back under another name: the same adapter, so it is taken up again.
     unit = std::make_unique<PseudoTerminal>();

@@ -1,11 +1,16 @@
 // Stations exchanging cards through a real PostgreSQL server, started by the
 // tests in a folder of their own (tests/share/pg-server).
 #include "share/CardExchange.h"
+#include "share/SharedIdentity.h"
 #include "support/QtPrinters.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QUuid>
 
@@ -261,6 +266,122 @@ TEST_F(CardExchangeTest, ConnectionTestSaysWhyItFails)
                          [&](const QString& problem) { answer = problem; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
     EXPECT_TRUE(answer->isEmpty()) << answer->toStdString();
+}
+
+// A database of its own on the test server, dropped at the end.
+class ScratchDatabase
+{
+public:
+    ScratchDatabase()
+        : m_name(QStringLiteral("vantrell_") + QUuid::createUuid().toString(QUuid::Id128).left(12))
+    {
+        EXPECT_TRUE(run(QStringLiteral("vantrell"), {QStringLiteral("CREATE DATABASE ") + m_name}));
+    }
+    ~ScratchDatabase()
+    {
+        run(QStringLiteral("vantrell"),
+            {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)});
+    }
+
+    const QString& name() const { return m_name; }
+
+    // Runs each statement, binding `values` to the last; false on failure.
+    static bool run(const QString& database, const QStringList& statements,
+                    const QVariantList& values = {}, QList<QVariantList>* rows = nullptr)
+    {
+        const QString connection = QUuid::createUuid().toString();
+        bool done = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(VANTRELL_PG_PORT);
+            db.setDatabaseName(database);
+            db.setUserName(QStringLiteral("vantrell"));
+            done = db.open();
+            QSqlQuery query(db);
+            for (qsizetype i = 0; done && i < statements.size(); ++i) {
+                const bool bound = i + 1 == statements.size() && !values.isEmpty();
+                if (bound) {
+                    done = query.prepare(statements[i]);
+                    for (const QVariant& value : values)
+                        query.addBindValue(value);
+                    done = done && query.exec();
+                } else {
+                    // Not every statement can be prepared (CREATE DATABASE).
+                    done = query.exec(statements[i]);
+                }
+                while (done && rows && query.next()) {
+                    QVariantList row;
+                    for (int column = 0; column < query.record().count(); ++column)
+                        row.append(query.value(column));
+                    rows->append(row);
+                }
+            }
+            EXPECT_TRUE(done) << query.lastError().text().toStdString()
+                              << db.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return done;
+    }
+
+private:
+    QString m_name;
+};
+
+TEST_F(CardExchangeTest, AServerFilledBeforeTheIdentityChangeIsReKeyedAtStart)
+{
+    ScratchDatabase database;
+    // As stations before the change left it: no format row, and the time of
+    // the unit's punch in each identity, so a first reading lying on the
+    // unit for a second became a second row.
+    const QString head = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12)");
+    const QString lying = head + QStringLiteral(", 31, 00:05:10, 250, 00:50:00;");
+    const QString counted = head + QStringLiteral(", 31, 00:05:10, 250, 00:50:01;");
+    const QString other = head + QStringLiteral(", 31, 00:05:10, 45, 00:07:00, 250, 00:50:00;");
+    const QByteArray key = QByteArray::fromHex("ffffc0c407d50f0c021fb602fa01");
+    const QByteArray oldLying = key + QByteArray::fromHex("b817");
+    const QByteArray oldCounted = key + QByteArray::fromHex("b917");
+    ASSERT_TRUE(ScratchDatabase::run(
+        database.name(),
+        {QStringLiteral("CREATE TABLE vantrell_cards (id bigserial PRIMARY KEY, event text NOT "
+                        "NULL, station text NOT NULL, station_seq bigint NOT NULL, read_time "
+                        "timestamp, line text NOT NULL, identity bytea NOT NULL, UNIQUE (event, "
+                        "identity))"),
+         QStringLiteral("INSERT INTO vantrell_cards (event, station, station_seq, line, identity) "
+                        "VALUES (?, 'A', 1, ?, ?), (?, 'A', 2, ?, ?), (?, 'B', 1, ?, ?)")},
+        {m_event, lying, oldLying, m_event, counted, oldCounted, m_event, other,
+         sharedIdentityOfLine(other)}));
+
+    SharedSettings linked = settings("C");
+    linked.database = database.name();
+    QStringList lines;
+    {
+        Station station(linked);
+        QObject::connect(&station.exchange, &CardExchange::received,
+                         [&lines](const QList<SharedCard>& cards) {
+                             for (const SharedCard& card : cards)
+                                 lines.append(card.line);
+                         });
+        ASSERT_TRUE(station.waitFor(CardExchange::Link::Linked))
+            << station.exchange.problem().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lines.size() == 2; }, 5000)) << lines.size();
+        // The near-copy collapsed into the first row; the card still lying on
+        // a unit is not stored again.
+        EXPECT_EQ(lines, (QStringList{lying, other}));
+        SharedCard again;
+        again.line = head + QStringLiteral(", 31, 00:05:10, 250, 00:50:05;");
+        again.identity = sharedIdentityOfLine(again.line);
+        station.exchange.offer({again});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return station.exchange.waiting() == 0; }, 5000));
+    }
+    QList<QVariantList> rows;
+    ASSERT_TRUE(ScratchDatabase::run(
+        database.name(), {QStringLiteral("SELECT line, identity FROM vantrell_cards ORDER BY id")},
+        {}, &rows));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toString(), lying);
+    EXPECT_EQ(rows[0][1].toByteArray().toHex(), key.toHex());
+    EXPECT_EQ(rows[1][1].toByteArray(), sharedIdentityOfLine(other));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST_F(FolderLoaderTest, CardReadTwiceGivesOneRunner)
 {
     m_data.write(QStringLiteral("Ecard.txt"),
                  CardA + ";\r\n" + CardB + ";\r\n" + CardAAgain + ";\r\n\r\n");
-    EXPECT_TRUE(load().warnings.isEmpty());
+    EXPECT_EQ(load().warnings.size(), 1);
     EXPECT_EQ(m_state.CardLog->Count(), 2);
     ASSERT_EQ(m_state.Runners.size(), 2);
     EXPECT_EQ(m_state.Runners[0]->EcardNo(), u"123456");
@@ -69,25 +69,47 @@ TEST_F(FolderLoaderTest, CardReadTwiceGivesOneRunner)
     EXPECT_EQ(nameOf(654321), u"[654321]");
 }
 
-TEST_F(FolderLoaderTest, NearCopiesOfACardCollapseIntoTheFirstWithAWarning)
+TEST_F(FolderLoaderTest, EveryDroppedLineIsListedAndTheFirstReadingKept)
 {
-    // A unit counted on after its punch (250 at 00:50:00) while the card lay on it.
-    const QByteArray lying = "06/12/06 10:20:30, Card No. (7), (2005,Week 12), 31, 00:05:10, "
-                             "250, 00:50:00, 250, 00:06:08";
-    QByteArray counted = lying;
-    counted.replace("00:06:08", "00:06:09");
-    QByteArray lowBattery = lying;
-    lowBattery.replace(", 250, 00:06:08", ", 99, 00:50:01");
-    m_data.write(QStringLiteral("Ecard.txt"), lying + ";\r\n" + CardB + ";\r\n" + counted +
-                                                  ";\r\n" + lowBattery + ";\r\n" + lying + ";\r\n");
+    // Read for the first time, the unit's punch (250 at 00:50:00) counts on
+    // while the card lies on the unit; read before, a stale 250 after it does.
+    const QByteArray first = "06/12/06 10:20:30, Card No. (7), (2005,Week 12), 31, 00:05:10, "
+                             "250, 00:50:00";
+    const QByteArray lying = first + ", 250, 00:06:08";
+    const auto changed = [](QByteArray line, const char* from, const char* to) {
+        return line.replace(from, to);
+    };
+    // Each line after the first, and the reason it is dropped.
+    const struct
+    {
+        QByteArray line;
+        const char* reason;
+    } dropped[] = {
+        {first, "a copy of an earlier line"},
+        {changed(first, "10:20:30", "10:25:00"), "read before with the same punches"},
+        {changed(first, "00:50:00", "00:50:01"), "read before with the same punches"},
+        {lying, "read before with the same punches"},
+        {changed(lying, "00:06:08", "00:06:09"), "read before with the same punches"},
+        {changed(lying, ", 250, 00:06:08", ", 99, 00:50:01"), "read before with the same punches"},
+        {"garbage", "not a card line"},
+        {"garbage", "not a card line"},
+    };
+    QByteArray log = first + ";\r\n" + CardB + ";\r\n";
+    for (const auto& d : dropped)
+        log += d.line + ";\r\n";
+    m_data.write(QStringLiteral("Ecard.txt"), log);
     const LoadReport report = load();
-    ASSERT_EQ(report.warnings.size(), 2);
-    EXPECT_EQ(report.warnings[0].line, 3);
-    EXPECT_EQ(report.warnings[1].line, 4);
-    EXPECT_TRUE(report.warnings[0].file.endsWith(u"Ecard.txt"));
+    ASSERT_EQ(report.warnings.size(), qsizetype(std::size(dropped)));
+    for (qsizetype i = 0; i < report.warnings.size(); ++i) {
+        SCOPED_TRACE(dropped[i].line.toStdString());
+        EXPECT_EQ(report.warnings[i].line, i + 3);
+        EXPECT_TRUE(report.warnings[i].file.endsWith(u"Ecard.txt"));
+        EXPECT_TRUE(report.warnings[i].text().contains(QString::fromLatin1(dropped[i].reason)))
+            << report.warnings[i].text().toStdString();
+    }
     EXPECT_TRUE(report.warnings[0].text().contains(u"card 7"));
     ASSERT_EQ(m_state.Runners.size(), 2);
-    EXPECT_EQ(m_state.Runners[0]->TagData()->RuvuziFormat(), QString::fromLatin1(lying));
+    EXPECT_EQ(m_state.Runners[0]->TagData()->RuvuziFormat(), QString::fromLatin1(first));
 }
 
 TEST_F(FolderLoaderTest, StoredAndNewlyReadLinesShareTheirKey)
@@ -160,16 +182,18 @@ TEST_F(FolderLoaderTest, ALogOfManySegmentsLoadsLikeASmallOne)
         QByteArray end;
         int warnings;
     } cases[] = {
-        {"ascii", {}, 2},
-        {"code page", encodeAnsi(QStringLiteral("メモ;\r\n")), 3},
+        {"ascii", {}, 3},
+        {"code page", encodeAnsi(QStringLiteral("メモ;\r\n")), 4},
     };
     for (const auto& c : cases) {
         m_data.write(QStringLiteral("Ecard.txt"), log + c.end);
         const LoadReport report = load();
         ASSERT_EQ(report.warnings.size(), c.warnings) << c.kind;
         EXPECT_EQ(report.warnings[0].line, cards + 1) << c.kind;
-        EXPECT_TRUE(report.warnings[1].text().contains(u"card 2")) << c.kind;
-        EXPECT_EQ(report.warnings[1].line, cards + 3) << c.kind;
+        EXPECT_TRUE(report.warnings[1].text().contains(u"card 1")) << c.kind;
+        EXPECT_EQ(report.warnings[1].line, cards + 2) << c.kind;
+        EXPECT_TRUE(report.warnings[2].text().contains(u"card 2")) << c.kind;
+        EXPECT_EQ(report.warnings[2].line, cards + 3) << c.kind;
         ASSERT_EQ(m_state.Runners.size(), cards) << c.kind;
         EXPECT_EQ(m_state.Runners.last()->EcardNo(), QString::number(cards)) << c.kind;
     }

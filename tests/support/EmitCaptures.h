@@ -27,4 +27,34 @@ inline QByteArray capturedCard206853(quint16 lastSlotSeconds,
     return xorLineEncoding(buildEmitFrame(content));
 }
 
+// A card as a unit sends it, line-encoded: these punches from slot 1.
+inline QByteArray emitCardFrame(quint32 number, std::initializer_list<EmitPunch> punches)
+{
+    EmitFrameContent content;
+    content.cardNumber = number;
+    content.productionWeek = 12;
+    content.productionYear = 14;
+    std::copy(punches.begin(), punches.end(), content.punches.begin());
+    return xorLineEncoding(buildEmitFrame(content));
+}
+
+// Card 4711 read for the first time: start, three controls, the finish and
+// the unit's own punch, which is the slot that counts on (at the given
+// second) while the card lies on the unit.
+inline QByteArray firstReading4711(quint16 unitSeconds)
+{
+    return emitCardFrame(
+        4711, {{0, 0}, {31, 310}, {32, 760}, {33, 1500}, {100, 2402}, {250, unitSeconds}});
+}
+
+// A first reading lying on the unit for six seconds from `from`, four frames
+// a second.
+inline QByteArray firstReading4711LyingOnTheUnit(quint16 from = 2460)
+{
+    QByteArray frames;
+    for (quint16 seconds = from; seconds < from + 6; ++seconds)
+        frames += firstReading4711(seconds).repeated(4);
+    return frames;
+}
+
 } // namespace vantrell::test

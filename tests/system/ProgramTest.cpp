@@ -108,20 +108,75 @@ TEST_F(ProgramTest, EachCardLineGoesToTheLogInOneWrite)
     EXPECT_EQ(writes, loggedCards().size());
 }
 
-TEST_F(ProgramTest, CardLeftOnTheUnitIsLoggedAndRankedOnce)
+// Cards as a real unit sends them: while a card lies there, the unit counts
+// a slot on, the last stale 250 of a card read before or its own punch on a
+// card read for the first time. Each case: the frames, and the cards logged.
+struct LyingCard
 {
-    // As a real unit sends it: the last slot counts on while the card lies there.
-    QByteArray lying;
-    for (const auto& [seconds, copies] : {std::pair{368, 4}, {369, 4}, {370, 3}})
-        lying += vantrell::test::capturedCard206853(quint16(seconds)).repeated(copies);
-    m_root.write(QStringLiteral("lying.bin"), lying);
+    const char* name;
+    QByteArray (*frames)();
+    QStringList logged;
+};
+
+void PrintTo(const LyingCard& card, std::ostream* out)
+{
+    *out << card.name;
+}
+
+QByteArray capturedLying(quint16 from)
+{
+    QByteArray frames;
+    for (const auto& [seconds, copies] : {std::pair{0, 4}, {1, 4}, {2, 3}})
+        frames += vantrell::test::capturedCard206853(quint16(from + seconds)).repeated(copies);
+    return frames;
+}
+
+QByteArray anotherCard()
+{
+    return vantrell::test::emitCardFrame(5005, {{0, 0}, {31, 400}, {100, 900}, {250, 950}})
+        .repeated(4);
+}
+
+const LyingCard LyingCards[] = {
+    {"CardReadBefore", [] { return capturedLying(368); }, {QStringLiteral("206853")}},
+    {"FirstReading",
+     [] { return vantrell::test::firstReading4711LyingOnTheUnit(); },
+     {QStringLiteral("4711")}},
+    {"CardReadBeforePlacedAgain",
+     [] { return capturedLying(368) + anotherCard() + capturedLying(400); },
+     {QStringLiteral("206853"), QStringLiteral("5005")}},
+    {"FirstReadingPlacedAgain",
+     [] {
+         using vantrell::test::firstReading4711LyingOnTheUnit;
+         return firstReading4711LyingOnTheUnit() + anotherCard() +
+                firstReading4711LyingOnTheUnit(2500);
+     },
+     {QStringLiteral("4711"), QStringLiteral("5005")}},
+};
+
+class CardLeftOnTheUnit : public ::testing::TestWithParam<LyingCard>,
+                          public vantrell::test::ProgramRun
+{};
+
+TEST_P(CardLeftOnTheUnit, IsLoggedAndRankedOnce)
+{
+    m_root.write(QStringLiteral("lying.bin"), GetParam().frames());
     startUnit(m_simulator, {QStringLiteral("--capture"), m_root.file(QStringLiteral("lying.bin"))});
     startProgram();
-    ASSERT_TRUE(waitForLoggedCards(1, 15000));
-    QTest::qWait(500); // a second line would come now
-    EXPECT_EQ(loggedCards(), QStringList{QStringLiteral("206853")});
-    EXPECT_EQ(resultRows().size(), 1);
+    QByteArray said;
+    for (int waited = 0; !said.contains("card(s) sent") && waited < 15000; waited += 20) {
+        QTest::qWait(20);
+        said += m_simulator.readAllStandardError();
+    }
+    ASSERT_TRUE(said.contains("card(s) sent")) << said.toStdString();
+    ASSERT_TRUE(waitForLoggedCards(int(GetParam().logged.size()), 15000)) << loggedCards().size();
+    QTest::qWait(500); // a further line would come now
+    EXPECT_EQ(loggedCards(), GetParam().logged);
+    EXPECT_EQ(resultRows().size(), GetParam().logged.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CardLeftOnTheUnit, ::testing::ValuesIn(LyingCards),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, UnwritableFolderLosesNoCard)
 {

@@ -20,9 +20,10 @@ constexpr int SampleRate = 44100;
 
 } // namespace
 
-QByteArray toneWave(int frequencyHz, int milliseconds)
+QByteArray toneWave(int frequencyHz, int milliseconds, int pulses)
 {
-    const int samples = SampleRate * milliseconds / 1000;
+    const int pulse = SampleRate * milliseconds / 1000;
+    const int samples = pulse * (2 * pulses - 1);
     QByteArray wave;
     QDataStream out(&wave, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
@@ -35,34 +36,49 @@ QByteArray toneWave(int frequencyHz, int milliseconds)
         << quint16(2) << quint16(16);
     tag("data");
     out << quint32(samples * 2);
-    for (int i = 0; i < samples; ++i) {
+    for (int sample = 0; sample < samples; ++sample) {
+        const int i = sample % (2 * pulse);
+        if (i >= pulse) {
+            out << qint16(0); // the pause between pulses
+            continue;
+        }
         // Fade in and out over 5 ms so the tone does not click.
         const double edge =
-            std::min({1.0, i / (SampleRate * 0.005), (samples - i) / (SampleRate * 0.005)});
+            std::min({1.0, i / (SampleRate * 0.005), (pulse - i) / (SampleRate * 0.005)});
         const double value = std::sin(2 * std::numbers::pi * frequencyHz * i / SampleRate);
         out << qint16(std::lround(value * edge * 0.6 * 32767));
     }
     return wave;
 }
 
+ToneBeeper::Tone ToneBeeper::makeTone(const QByteArray& wave)
+{
+    Tone tone;
+    tone.wave = std::make_unique<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("vantrell-beep-XXXXXX.wav")));
+    if (!tone.wave->open() || tone.wave->write(wave) < 0 || !tone.wave->flush())
+        return tone;
+    tone.effect = std::make_unique<QSoundEffect>();
+    tone.effect->setSource(QUrl::fromLocalFile(tone.wave->fileName()));
+    return tone;
+}
+
 ToneBeeper::ToneBeeper()
 {
     if (QMediaDevices::audioOutputs().isEmpty())
         return;
-    m_wave = std::make_unique<QTemporaryFile>(
-        QDir::temp().filePath(QStringLiteral("vantrell-beep-XXXXXX.wav")));
-    if (!m_wave->open() || m_wave->write(toneWave(1760, 120)) < 0 || !m_wave->flush())
-        return;
-    m_tone = std::make_unique<QSoundEffect>();
-    m_tone->setSource(QUrl::fromLocalFile(m_wave->fileName()));
+    m_newCard = makeTone(toneWave(1760, 120));
+    // Lower and twice: "this card was read before".
+    m_repeat = makeTone(toneWave(880, 90, 2));
 }
 
 ToneBeeper::~ToneBeeper() = default;
 
-void ToneBeeper::beep()
+void ToneBeeper::beep(Sound sound)
 {
-    if (m_tone && m_tone->status() != QSoundEffect::Error) {
-        m_tone->play();
+    const Tone& tone = sound == Sound::Repeat ? m_repeat : m_newCard;
+    if (tone.effect && tone.effect->status() != QSoundEffect::Error) {
+        tone.effect->play();
         return;
     }
     QApplication::beep();

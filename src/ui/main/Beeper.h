@@ -9,12 +9,19 @@ class QTemporaryFile;
 
 namespace vantrell {
 
-// The sound each delivered card makes.
+// The sound each delivered card makes: the operator hears a repeat apart
+// from a new card without looking.
 class Beeper
 {
 public:
+    enum class Sound
+    {
+        NewCard,
+        Repeat, // read before with the same punches
+    };
+
     virtual ~Beeper() = default;
-    virtual void beep() = 0;
+    virtual void beep(Sound sound) = 0;
 };
 
 // A short tone through the sound system, heard where the terminal bell is
@@ -24,14 +31,22 @@ class ToneBeeper : public Beeper
 public:
     ToneBeeper();
     ~ToneBeeper() override;
-    void beep() override;
+    void beep(Sound sound) override;
 
 private:
-    std::unique_ptr<QTemporaryFile> m_wave;
-    std::unique_ptr<QSoundEffect> m_tone;
+    struct Tone
+    {
+        std::unique_ptr<QTemporaryFile> wave;
+        std::unique_ptr<QSoundEffect> effect;
+    };
+    static Tone makeTone(const QByteArray& wave);
+
+    Tone m_newCard;
+    Tone m_repeat;
 };
 
-// A short sine tone as a 16-bit mono WAV file.
-QByteArray toneWave(int frequencyHz, int milliseconds);
+// A short sine tone as a 16-bit mono WAV file, sounded `pulses` times with
+// a pause as long as a pulse between them.
+QByteArray toneWave(int frequencyHz, int milliseconds, int pulses = 1);
 
 } // namespace vantrell

@@ -3,6 +3,7 @@
 #include "model/ClassChooser.h"
 #include "model/clsEcardTagData.h"
 #include "model/clsRunnerData.h"
+#include "share/SharedIdentity.h"
 #include "storage/ClassFile.h"
 #include "storage/FolderLoader.h"
 #include "storage/NameList.h"
@@ -55,8 +56,7 @@ SharedCard StationSharing::sharedCard(const clsEcardTagData& card, qint64 statio
     shared.stationSeq = stationSeq;
     shared.readTime = toQDateTime(card.ReadTime);
     shared.line = card.RuvuziFormat() + u';';
-    const QString key = card.IdentityKey();
-    shared.identity = QByteArray(reinterpret_cast<const char*>(key.utf16()), key.size() * 2);
+    shared.identity = sharedIdentity(card);
     return shared;
 }
 

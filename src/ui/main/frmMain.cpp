@@ -471,7 +471,7 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
     auto runner = std::make_shared<clsRunnerData>();
     runner->SetTagData(card, m_state.NameIndex);
     m_lastRunner = runner;
-    m_services.beeper->beep();
+    m_lastIsRepeat = false;
 
     if (!m_state.CardLog) {
         // No folder in use yet (at start-up, before the last one is loaded, or
@@ -483,7 +483,12 @@ void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
         m_slipPrinting->cardFiled(runner);
         m_liveResults->cardFiled(runner);
         m_sharing->cardLogged(*card);
+    } else if (auto first = filedRunnerOf(*card)) {
+        // Read before: the runner is told the first reading's class and result.
+        m_lastRunner = std::move(first);
+        m_lastIsRepeat = true;
     }
+    m_services.beeper->beep(m_lastIsRepeat ? Beeper::Sound::Repeat : Beeper::Sound::NewCard);
 
     showLastCard();
     if (card->LowBattery())
@@ -505,7 +510,12 @@ QString cardSummary(const clsRunnerData& runner)
 
 void frmMain::showLastCard()
 {
-    m_lblTagInfo->setText(m_lastRunner ? cardSummary(*m_lastRunner) : QString());
+    QString text = m_lastRunner ? cardSummary(*m_lastRunner) : QString();
+    if (m_lastRunner && m_lastIsRepeat) {
+        const QTime firstRead = toQDateTime(m_lastRunner->TagData()->ReadTime).time();
+        text += QStringLiteral("   ") + tr("読取済 %1").arg(firstRead.toString(u"HH:mm"));
+    }
+    m_lblTagInfo->setText(text);
 }
 
 void frmMain::noteLowBattery(const clsRunnerData& runner)
@@ -519,14 +529,19 @@ void frmMain::noteLowBattery(const clsRunnerData& runner)
 
 void frmMain::resolveLastRunner()
 {
-    if (!m_lastRunner)
-        return;
-    const auto* filed = m_state.CardLog->Find(m_lastRunner->TagData()->IdentityKey());
-    const auto runner = filed ? std::find_if(m_state.Runners.cbegin(), m_state.Runners.cend(),
-                                             [&](const auto& r) { return r->TagData() == *filed; })
-                              : m_state.Runners.cend();
     // A card of another event is not this event's last card.
-    m_lastRunner = runner == m_state.Runners.cend() ? nullptr : *runner;
+    if (m_lastRunner)
+        m_lastRunner = filedRunnerOf(*m_lastRunner->TagData());
+}
+
+std::shared_ptr<clsRunnerData> frmMain::filedRunnerOf(const clsEcardTagData& card) const
+{
+    const auto* filed = m_state.CardLog->Find(card.IdentityKey());
+    if (!filed)
+        return nullptr;
+    const auto runner = std::find_if(m_state.Runners.cbegin(), m_state.Runners.cend(),
+                                     [&](const auto& r) { return r->TagData() == *filed; });
+    return runner == m_state.Runners.cend() ? nullptr : *runner;
 }
 
 bool frmMain::fileCard(const std::shared_ptr<clsRunnerData>& runner)

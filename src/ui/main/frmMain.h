@@ -95,6 +95,8 @@ private:
     void fileSharedCards(const QList<SharedCard>& cards);
     // After a load: the last card's runner as filed in this folder, if it is there.
     void resolveLastRunner();
+    // The runner filed for this card's first reading; none when it was not filed.
+    std::shared_ptr<clsRunnerData> filedRunnerOf(const clsEcardTagData& card) const;
     void showLastCard();
     void noteLowBattery(const clsRunnerData& runner);
     void onComPortChanged(int port);
@@ -127,6 +129,8 @@ private:
     MainWindowServices m_services;
     CardLogWriter m_cardLog;
     std::shared_ptr<clsRunnerData> m_lastRunner;
+    // The last card was read before: m_lastRunner is its first reading.
+    bool m_lastIsRepeat = false;
     // Cards read while no data folder was in use, in reading order.
     std::vector<std::shared_ptr<clsEcardTagData>> m_heldCards;
     bool m_formLoaded = false;

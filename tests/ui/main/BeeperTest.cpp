@@ -27,4 +27,21 @@ TEST(Beeper, ToneIsAPlayableWave)
     EXPECT_GT(loudest, 15000);
 }
 
+TEST(Beeper, RepeatToneIsTwoPulsesWithSilenceBetween)
+{
+    const QByteArray wave = toneWave(880, 90, 2);
+    const int pulse = 44100 * 90 / 1000;
+    ASSERT_EQ(wave.size(), 44 + 2 * 3 * pulse);
+    const auto loudestIn = [&wave](int from, int to) {
+        int loudest = 0;
+        for (int i = from; i < to; ++i)
+            loudest = std::max(
+                loudest, std::abs(int(qFromLittleEndian<qint16>(wave.constData() + 44 + 2 * i))));
+        return loudest;
+    };
+    EXPECT_GT(loudestIn(0, pulse), 15000);
+    EXPECT_EQ(loudestIn(pulse, 2 * pulse), 0);
+    EXPECT_GT(loudestIn(2 * pulse, 3 * pulse), 15000);
+}
+
 } // namespace

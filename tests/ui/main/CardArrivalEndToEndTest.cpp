@@ -101,8 +101,10 @@ TEST_F(CardArrivalEndToEnd, CardLeftOnTheUnitIsFiledOnce)
     send(other + other + capturedCard206853(500).repeated(2), 3);
     EXPECT_EQ(loggedLines().size(), 2);
     EXPECT_EQ(label("lblTags"), u"2");
+    // A repeat: the runner is told the first reading's class and result.
     EXPECT_TRUE(label("lblTagInfo").startsWith(u"(206853)"));
-    EXPECT_FALSE(label("lblTagInfo").contains(u"Long")); // a repeat is not filed again
+    EXPECT_TRUE(label("lblTagInfo").contains(u"Long")) << label("lblTagInfo").toStdString();
+    EXPECT_TRUE(label("lblTagInfo").contains(u"読取済")) << label("lblTagInfo").toStdString();
 
     // One more control before the unit's punch: a new reading, logged and filed.
     send(capturedCard206853(501, {{31, 3500}}).repeated(2), 4);

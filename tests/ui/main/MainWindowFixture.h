@@ -51,7 +51,7 @@ protected:
         auto saveDialog = std::make_unique<ScriptedFileDialog>();
         m_saveDialog = saveDialog.get();
         services.saveDialog = std::move(saveDialog);
-        services.beeper = std::make_unique<CountingBeeper>(&m_beeps);
+        services.beeper = std::make_unique<CountingBeeper>(&m_beeps, &m_sounds);
         services.programFolder = m_program.path();
         m_window = std::make_unique<frmMain>(m_state, std::move(services));
     }
@@ -107,6 +107,7 @@ protected:
     ScriptedFileDialog* m_dialog = nullptr;
     ScriptedFileDialog* m_saveDialog = nullptr;
     int m_beeps = 0;
+    std::vector<Beeper::Sound> m_sounds;
     std::unique_ptr<frmMain> m_window;
 };
 

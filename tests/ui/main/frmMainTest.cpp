@@ -206,15 +206,19 @@ TEST_F(MainWindowTest, CardsAreLoggedFiledAndShownAtOnce)
     EXPECT_EQ(gridRows(), QStringList{QStringLiteral("1\t山田 太郎\t0:40:02\tOLC")});
     EXPECT_EQ(m_window->LastRunner()->EcardNo(), u"123456");
 
-    // Read again later with the same punches: a repeat.
+    // Read again later with the same punches: a repeat, shown with the first
+    // reading's class and result and a sound of its own.
     deliver(CardAAgain);
-    EXPECT_EQ(m_beeps, 2);
-    EXPECT_EQ(label("lblTagInfo"), u"(123456)   山田 太郎       ");
+    EXPECT_EQ(m_sounds, (std::vector{Beeper::Sound::NewCard, Beeper::Sound::Repeat}));
+    EXPECT_EQ(label("lblTagInfo"), u"(123456)   山田 太郎   Long    0:40:02   読取済 10:20");
     EXPECT_EQ(logged(), lineOf(CardA));
     EXPECT_EQ(label("lblTags"), u"1");
+    EXPECT_EQ(m_window->LastRunner(), m_state.Runners[0]);
 
     // One more punch makes it another card.
     deliver(CardAOneMore);
+    EXPECT_EQ(m_sounds.back(), Beeper::Sound::NewCard);
+    EXPECT_FALSE(label("lblTagInfo").contains(u"読取済"));
     EXPECT_EQ(logged(), lineOf(CardA) + lineOf(CardAOneMore));
     EXPECT_EQ(label("lblTags"), u"2");
     EXPECT_EQ(gridRows().size(), 2);
