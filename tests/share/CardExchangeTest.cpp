@@ -3,14 +3,11 @@
 #include "share/CardExchange.h"
 #include "share/SharedIdentity.h"
 #include "support/QtPrinters.h"
+#include "support/ScratchDatabase.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QUuid>
 
@@ -20,14 +17,17 @@ using namespace vantrell;
 
 namespace {
 
-// Each test its own event: the server is shared by every test.
-SharedSettings stationSettings(const QString& event, const QString& station)
+using test::ScratchDatabase;
+
+// Each test its own event and database.
+SharedSettings stationSettings(const QString& database, const QString& event,
+                               const QString& station)
 {
     SharedSettings settings;
     settings.share = true;
     settings.host = QStringLiteral("127.0.0.1");
     settings.port = VANTRELL_PG_PORT;
-    settings.database = QStringLiteral("vantrell");
+    settings.database = database;
     settings.user = QStringLiteral("vantrell");
     settings.eventName = event;
     settings.stationName = station;
@@ -112,9 +112,10 @@ protected:
 
     SharedSettings settings(const char* station) const
     {
-        return stationSettings(m_event, QString::fromLatin1(station));
+        return stationSettings(m_database.name(), m_event, QString::fromLatin1(station));
     }
 
+    ScratchDatabase m_database;
     QString m_event;
 };
 
@@ -189,6 +190,22 @@ TEST_F(CardExchangeTest, CardsReadWhileTheServerIsAwayAreSentWhenItIsBack)
     EXPECT_EQ(a.exchange.waiting(), 0);
 }
 
+TEST_F(CardExchangeTest, AStationRestartedWhileTheServerIsAwaySendsItsCardsWhenItIsBack)
+{
+    Station b(settings("B"));
+    ASSERT_TRUE(b.waitFor(CardExchange::Link::Linked));
+    server("kill");
+    // Restarted with two cards of its log that the server never got.
+    Station a(settings("A"), {{card(5, 1), card(6, 2)}, {}, {}});
+    ASSERT_TRUE(a.waitFor(CardExchange::Link::Offline));
+    EXPECT_EQ(a.exchange.waiting(), 2);
+
+    server("start");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.received.size() == 2; }, 20000))
+        << b.received.size();
+    EXPECT_EQ(b.received, (QStringList{u"5"_qs, u"6"_qs}));
+}
+
 TEST_F(CardExchangeTest, EveryStationEndsWithTheNewestNameOfEachCard)
 {
     // A's Name.txt is there before the link; B starts empty.
@@ -253,7 +270,7 @@ TEST_F(CardExchangeTest, TheNewestSavedClassListWinsEverywhere)
 
 TEST_F(CardExchangeTest, ConnectionTestSaysWhyItFails)
 {
-    SharedSettings settings = stationSettings(QStringLiteral("e"), QStringLiteral("A"));
+    SharedSettings settings = this->settings("A");
     settings.port = 1; // nothing listens there
     QObject context;
     std::optional<QString> answer;
@@ -262,75 +279,14 @@ TEST_F(CardExchangeTest, ConnectionTestSaysWhyItFails)
     EXPECT_FALSE(answer->isEmpty());
 
     answer.reset();
-    testSharedConnection(stationSettings(QStringLiteral("e"), QStringLiteral("A")), &context,
+    testSharedConnection(this->settings("A"), &context,
                          [&](const QString& problem) { answer = problem; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
     EXPECT_TRUE(answer->isEmpty()) << answer->toStdString();
 }
 
-// A database of its own on the test server, dropped at the end.
-class ScratchDatabase
-{
-public:
-    ScratchDatabase()
-        : m_name(QStringLiteral("vantrell_") + QUuid::createUuid().toString(QUuid::Id128).left(12))
-    {
-        EXPECT_TRUE(run(QStringLiteral("vantrell"), {QStringLiteral("CREATE DATABASE ") + m_name}));
-    }
-    ~ScratchDatabase()
-    {
-        run(QStringLiteral("vantrell"),
-            {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)});
-    }
-
-    const QString& name() const { return m_name; }
-
-    // Runs each statement, binding `values` to the last; false on failure.
-    static bool run(const QString& database, const QStringList& statements,
-                    const QVariantList& values = {}, QList<QVariantList>* rows = nullptr)
-    {
-        const QString connection = QUuid::createUuid().toString();
-        bool done = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-            db.setHostName(QStringLiteral("127.0.0.1"));
-            db.setPort(VANTRELL_PG_PORT);
-            db.setDatabaseName(database);
-            db.setUserName(QStringLiteral("vantrell"));
-            done = db.open();
-            QSqlQuery query(db);
-            for (qsizetype i = 0; done && i < statements.size(); ++i) {
-                const bool bound = i + 1 == statements.size() && !values.isEmpty();
-                if (bound) {
-                    done = query.prepare(statements[i]);
-                    for (const QVariant& value : values)
-                        query.addBindValue(value);
-                    done = done && query.exec();
-                } else {
-                    // Not every statement can be prepared (CREATE DATABASE).
-                    done = query.exec(statements[i]);
-                }
-                while (done && rows && query.next()) {
-                    QVariantList row;
-                    for (int column = 0; column < query.record().count(); ++column)
-                        row.append(query.value(column));
-                    rows->append(row);
-                }
-            }
-            EXPECT_TRUE(done) << query.lastError().text().toStdString()
-                              << db.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return done;
-    }
-
-private:
-    QString m_name;
-};
-
 TEST_F(CardExchangeTest, AServerFilledBeforeTheIdentityChangeIsReKeyedAtStart)
 {
-    ScratchDatabase database;
     // As stations before the change left it: no format row, and the time of
     // the unit's punch in each identity, so a first reading lying on the
     // unit for a second became a second row.
@@ -342,7 +298,7 @@ TEST_F(CardExchangeTest, AServerFilledBeforeTheIdentityChangeIsReKeyedAtStart)
     const QByteArray oldLying = key + QByteArray::fromHex("b817");
     const QByteArray oldCounted = key + QByteArray::fromHex("b917");
     ASSERT_TRUE(ScratchDatabase::run(
-        database.name(),
+        m_database.name(),
         {QStringLiteral("CREATE TABLE vantrell_cards (id bigserial PRIMARY KEY, event text NOT "
                         "NULL, station text NOT NULL, station_seq bigint NOT NULL, read_time "
                         "timestamp, line text NOT NULL, identity bytea NOT NULL, UNIQUE (event, "
@@ -352,11 +308,9 @@ TEST_F(CardExchangeTest, AServerFilledBeforeTheIdentityChangeIsReKeyedAtStart)
         {m_event, lying, oldLying, m_event, counted, oldCounted, m_event, other,
          sharedIdentityOfLine(other)}));
 
-    SharedSettings linked = settings("C");
-    linked.database = database.name();
     QStringList lines;
     {
-        Station station(linked);
+        Station station(settings("C"));
         QObject::connect(&station.exchange, &CardExchange::received,
                          [&lines](const QList<SharedCard>& cards) {
                              for (const SharedCard& card : cards)
@@ -376,7 +330,7 @@ TEST_F(CardExchangeTest, AServerFilledBeforeTheIdentityChangeIsReKeyedAtStart)
     }
     QList<QVariantList> rows;
     ASSERT_TRUE(ScratchDatabase::run(
-        database.name(), {QStringLiteral("SELECT line, identity FROM vantrell_cards ORDER BY id")},
+        m_database.name(), {QStringLiteral("SELECT line, identity FROM vantrell_cards ORDER BY id")},
         {}, &rows));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][0].toString(), lying);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -33,5 +34,13 @@ private:
     std::unique_ptr<QTimer> m_timer;
     bool m_seen = false;
 };
+
+// Enter, as an operator in a hurry presses it: to the widget that has the
+// focus, which answers with the dialog's default button.
+inline void pressEnter(QDialog& dialog)
+{
+    QWidget* focused = dialog.focusWidget();
+    QTest::keyClick(focused ? focused : &dialog, Qt::Key_Return);
+}
 
 } // namespace vantrell::test

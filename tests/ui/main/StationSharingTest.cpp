@@ -3,6 +3,7 @@
 // go both ways, and the settings window starts the link.
 #include "ui/main/StationSharing.h"
 #include "share/CardExchange.h"
+#include "share/SharedIdentity.h"
 #include "storage/TextFile.h"
 #include "support/ModalDialogs.h"
 #include "support/QtPrinters.h"
@@ -118,6 +119,28 @@ TEST_F(StationSharingTest, NamesGoBothWays)
     EXPECT_TRUE(
         m_data.read(QStringLiteral("Name.txt"))
             .endsWith(encodeAnsi(u"123456,山田 花子,OLC,\r\n123456,Yamada Hanako,OLC,\r\n")));
+}
+
+TEST_F(StationSharingTest, ReadingsThatDifferLateReachTheOtherStationEach)
+{
+    openSharedEvent();
+    QList<SharedCard> received;
+    QObject::connect(&m_peer, &CardExchange::received,
+                     [&received](const QList<SharedCard>& cards) { received.append(cards); });
+    // Two readings of one card, alike up to the sixth punch's time.
+    const QString first = QStringLiteral(
+        "06/12/06 10:20:30, Card No. (4711), (2005,Week 12), 0, 00:00:00, 31, 00:05:00, 32, "
+        "00:10:00, 33, 00:15:00, 34, 00:20:00, 35, 00:25:00, 100, 00:30:00, 250, 00:31:00");
+    const QString second = QString(first).replace(QStringLiteral("00:25:00"),
+                                                  QStringLiteral("00:26:00"));
+    deliver(first);
+    deliver(second);
+    ASSERT_TRUE(QTest::qWaitFor([&received] { return received.size() == 2; }, 5000))
+        << received.size();
+    // Under the identity every station computes from the line.
+    for (const SharedCard& card : received)
+        EXPECT_EQ(card.identity.toHex(), sharedIdentityOfLine(card.line).toHex())
+            << card.line.toStdString();
 }
 
 TEST_F(StationSharingTest, ClassListsGoBothWaysAndChangesAreListed)

@@ -111,9 +111,10 @@ TEST_F(MainWindowTest, FolderThatIsGoneIsCreatedOnlyWhenTheOperatorSaysSo)
     const QString gone = m_data.file(QStringLiteral("gone"));
     QString asked;
     {
+        // Enter does not create a folder from a typing error.
         const test::ModalWatcher<QMessageBox> no([&](QMessageBox& box) {
             asked = box.text();
-            box.button(QMessageBox::No)->click();
+            test::pressEnter(box);
         });
         m_window->SelectFolder(gone);
         EXPECT_TRUE(no.seen());
@@ -272,12 +273,12 @@ TEST_F(MainWindowTest, CardsWaitingAreShownBeforeAnyFolderAndClosingAsks)
     EXPECT_TRUE(warning->isVisible()); // no folder yet, and the card waits
     EXPECT_TRUE(warning->text().contains(u"1 枚"));
 
-    // Closing asks; the operator keeps the program open.
+    // Closing asks; Enter keeps the program open with its cards.
     {
         const test::ModalWatcher<QMessageBox> keep([](QMessageBox& box) {
             EXPECT_EQ(box.objectName(), u"unsavedCardsOnClose");
             EXPECT_TRUE(box.text().contains(u"1 枚"));
-            box.escapeButton()->click();
+            test::pressEnter(box);
         });
         EXPECT_FALSE(m_window->close());
         EXPECT_TRUE(keep.seen());
@@ -361,7 +362,7 @@ TEST_F(MainWindowTest, UnwritableLogKeepsTheCardsAndCatchesUp)
     {
         const test::ModalWatcher<QMessageBox> keep([](QMessageBox& box) {
             EXPECT_TRUE(box.text().contains(u"2 枚"));
-            box.escapeButton()->click();
+            QTest::keyClick(&box, Qt::Key_Escape);
         });
         EXPECT_FALSE(m_window->close());
         EXPECT_TRUE(keep.seen());
