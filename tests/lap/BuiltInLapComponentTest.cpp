@@ -43,13 +43,13 @@ protected:
         // The first card was read years before the export.
         QByteArray log;
         for (int i = 0; i < 5; ++i)
-            log += QStringLiteral(
-                       "%4 10:%1:00, Card No. (%2), (2014,Week 3), %3, 250, 00:30:00;\r\n")
-                       .arg(10 + i)
-                       .arg(i + 1)
-                       .arg(QString::fromLatin1(cards[i]))
-                       .arg(i == 0 ? u"09/12/25" : u"26/12/12")
-                       .toLatin1();
+            log +=
+                QStringLiteral("%4 10:%1:00, Card No. (%2), (2014,Week 3), %3, 250, 00:30:00;\r\n")
+                    .arg(10 + i)
+                    .arg(i + 1)
+                    .arg(QString::fromLatin1(cards[i]))
+                    .arg(i == 0 ? u"09/12/25" : u"26/12/12")
+                    .toLatin1();
         m_data.write(QStringLiteral("Ecard.txt"), log);
         loadDataFolder(m_state, m_data.path(), m_data.path());
         ASSERT_TRUE(
@@ -92,20 +92,24 @@ TEST_F(BuiltInLapComponentTest, LapFileReadsBackAsGiven)
     EXPECT_FALSE(readLapFile("not xml").has_value());
 }
 
-TEST_F(BuiltInLapComponentTest, IofResultListIsValidAndComplete)
+TEST_F(BuiltInLapComponentTest, IofResultListMeetsTheSchema)
 {
+    // scripts/install-deps provides it: the check never goes unrun.
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
-        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
-    const QByteArray xml = m_component.render(BuiltInLapComponent::IofResultList);
-    m_data.write(QStringLiteral("results.xml"), xml);
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint (libxml2-utils) is not installed";
+    m_data.write(QStringLiteral("results.xml"),
+                 m_component.render(BuiltInLapComponent::IofResultList));
     QProcess lint;
     lint.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
                          test::testDataPath(QStringLiteral("iof/IOF.xsd")),
                          m_data.file(QStringLiteral("results.xml"))});
     ASSERT_TRUE(lint.waitForFinished(30000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
 
+TEST_F(BuiltInLapComponentTest, IofResultListIsComplete)
+{
+    const QByteArray xml = m_component.render(BuiltInLapComponent::IofResultList);
     const QString text = QString::fromUtf8(xml);
     EXPECT_TRUE(text.contains(u"creator=\"Vantrell Ver.1.07\""));
     EXPECT_TRUE(text.contains(u"status=\"Complete\""));

@@ -20,7 +20,7 @@ const QString Hostile = QStringLiteral("<script>alert(\"x\")</script>&amp;");
 std::shared_ptr<const LiveSnapshot> sampleSnapshot(int runners = 3)
 {
     auto snapshot = std::make_shared<LiveSnapshot>();
-    snapshot->eventName = QStringLiteral("春の大会");
+    snapshot->eventName = QStringLiteral("春の大会 ") + Hostile;
     snapshot->serial = 7;
     auto hostile = std::make_shared<LiveClass>();
     hostile->name = QStringLiteral("M21 / <b>E</b>");
@@ -97,7 +97,7 @@ TEST(LivePages, JsonCarriesTheTextsExactly)
                                                  {u"bestElapsed"_s, false}}));
 
     const QJsonObject classes = QJsonDocument::fromJson(LivePages::classesJson(*snapshot)).object();
-    EXPECT_EQ(classes[u"event"].toString(), QStringLiteral("春の大会"));
+    EXPECT_EQ(classes[u"event"].toString(), QStringLiteral("春の大会 ") + Hostile);
     EXPECT_EQ(classes[u"serial"].toInteger(), 7);
     const QJsonObject listed = classes[u"classes"].toArray()[0].toObject();
     EXPECT_EQ(listed[u"runners"].toInt(), 3);
@@ -182,11 +182,15 @@ TEST(LiveSite, PathsAnswerFromTheSnapshotOnly)
         {"/%2e%2e/%2e%2e/etc/passwd", 404, "text/html; charset=utf-8"},
         {"/Ecard.txt", 404, "text/html; charset=utf-8"},
     };
+    // A path that is not the site's gets the site's own page for it.
+    const QByteArray missing = LivePages::notFound(*sampleSnapshot());
     for (const auto& c : cases) {
         const LiveReply reply = site.reply(QUrl(QString::fromLatin1(c.url)));
         EXPECT_EQ(reply.status, c.status) << c.url;
         EXPECT_EQ(reply.contentType, QByteArray(c.contentType)) << c.url;
-        EXPECT_FALSE(reply.body.contains("root:")) << c.url;
+        if (c.status == 404 && reply.contentType.startsWith("text/html")) {
+            EXPECT_EQ(reply.body, missing) << c.url;
+        }
     }
 }
 

@@ -153,13 +153,18 @@ TEST_F(LiveServerTest, HostileNamesArriveAsText)
 TEST_F(LiveServerTest, PathsNeverReachTheFileSystem)
 {
     start();
+    // Each answer is the site's own page for a path it does not have.
+    const QByteArray missingLength =
+        request("GET", QStringLiteral("/nope")).header("Content-Length");
+    ASSERT_FALSE(missingLength.isEmpty());
     for (const char* path :
          {"/../../../../etc/passwd", "/class/..%2F..%2F..%2Fetc%2Fpasswd",
           "/%2e%2e/%2e%2e/etc/passwd", "//etc/passwd", "/live.js/../../etc/passwd"}) {
         const QByteArray answer =
             exchange(QByteArray("GET ") + path + " HTTP/1.1\r\nHost: x\r\n\r\n", 2000);
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 404")) << path << ": " << answer.left(40).data();
-        EXPECT_FALSE(answer.contains("root:")) << path;
+        EXPECT_TRUE(answer.contains("\r\nContent-Length: " + missingLength + "\r\n"))
+            << path << ": " << answer.left(300).data();
     }
 }
 
@@ -235,6 +240,16 @@ TEST_F(LiveServerTest, WebSocketHearsOfEveryNewSnapshot)
     ASSERT_TRUE(messages.wait(2000));
     EXPECT_EQ(messages.last().first().toString(), QStringLiteral("{\"serial\":2}"));
     EXPECT_EQ(request("GET", QStringLiteral("/api/status")).body, QByteArray("{\"serial\":2}"));
+
+    // A message past the limit closes the socket: the server never buffers
+    // what a client sends without bound.
+    QSignalSpy disconnected(&socket, &QWebSocket::disconnected);
+    socket.sendTextMessage(QString(64 * 1024, u'x'));
+    ASSERT_TRUE(disconnected.wait(3000));
+    EXPECT_EQ(socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+    for (int tries = 0; tries < 50 && m_server->webSocketCount() > 0; ++tries)
+        QTest::qWait(10);
+    EXPECT_EQ(m_server->webSocketCount(), 0);
 
     // Only "/live" is a WebSocket.
     QWebSocket other;

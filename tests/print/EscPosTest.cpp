@@ -170,10 +170,11 @@ TEST(TcpPrinterLink, PrinterThatIsOffOrStallsFailsWithinItsTimeout)
     {
         const char* printer;
         quint16 port;
-        const char16_t* says;
+        const char16_t* where;
+        const char16_t* why;
     } cases[] = {
-        {"stalled", stalledPort, u"stopped taking data"},
-        {"off", closedPort, u"127.0.0.1"},
+        {"stalled", stalledPort, u"127.0.0.1", u"stopped taking data"},
+        {"off", closedPort, u"127.0.0.1", u"refused"},
     };
     for (const auto& c : cases) {
         QElapsedTimer clock;
@@ -183,7 +184,9 @@ TEST(TcpPrinterLink, PrinterThatIsOffOrStallsFailsWithinItsTimeout)
                          .send(QByteArray(32 << 20, '\x55'), &error))
             << c.printer;
         EXPECT_LT(clock.elapsed(), 3000) << c.printer;
-        EXPECT_TRUE(error.contains(c.says)) << c.printer << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(c.where)) << c.printer << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(c.why, Qt::CaseInsensitive))
+            << c.printer << ": " << error.toStdString();
     }
     ::close(stalled);
 }
@@ -215,6 +218,7 @@ TEST(DevicePrinterLink, WritesTheJobOrFailsWithinItsTimeout)
     EXPECT_FALSE(
         DevicePrinterLink(folder.file(QStringLiteral("usb/lp9")), 9600, 300).send(job, &error));
     EXPECT_TRUE(error.contains(u"usb/lp9")) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"No such file")) << error.toStdString();
 }
 
 } // namespace

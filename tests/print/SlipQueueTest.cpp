@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -77,7 +79,11 @@ TEST(SlipQueue, SlipsWaitForAPrinterThatIsOffThenComeOutInOrder)
     ASSERT_TRUE(waitUntil([&] { return !queue.problem().isEmpty(); }));
     EXPECT_TRUE(queue.problem().contains(u"Connection refused"));
     EXPECT_EQ(queue.waiting(), 5);
-    ASSERT_TRUE(waitUntil([&] { return printer.attempts >= 3; })) << "tried again";
+    // Nothing more comes in: the queue tries again by itself, every 100 ms.
+    QTest::qWait(150);
+    const int attempts = printer.attempts;
+    QTest::qWait(450);
+    EXPECT_GE(printer.attempts - attempts, 2) << "tried again";
     EXPECT_EQ(queue.waiting(), 5);
 
     printer.on = true;

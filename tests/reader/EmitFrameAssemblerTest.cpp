@@ -86,6 +86,38 @@ TEST_F(EmitFrameAssemblerTest, ChangedFrameOfTheSameCardKeepsTheFirstReadTime)
     EXPECT_EQ(m_cards[1]->ReadTime, Start);
 }
 
+TEST_F(EmitFrameAssemblerTest, ACardAlikeButForWhatMakesItAnotherReadingIsDelivered)
+{
+    // Each: card 1001 changed in one part of its identity; the unit's own
+    // punch counts by its code.
+    const auto changed = [](auto change) {
+        EmitFrameContent content;
+        content.cardNumber = 1001;
+        content.productionWeek = 12;
+        content.productionYear = 14;
+        content.punches[0] = {31, 100};
+        content.punches[1] = {250, 200};
+        change(content);
+        return xorLineEncoding(buildEmitFrame(content));
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray frame;
+    } cases[] = {
+        {"week", changed([](EmitFrameContent& c) { c.productionWeek = 13; })},
+        {"year", changed([](EmitFrameContent& c) { c.productionYear = 15; })},
+        {"control time", changed([](EmitFrameContent& c) { c.punches[0].seconds = 101; })},
+        {"unit's code", changed([](EmitFrameContent& c) { c.punches[1].code = 100; })},
+    };
+    const QByteArray first = changed([](EmitFrameContent&) {});
+    for (const auto& c : cases) {
+        m_cards.clear();
+        m_assembler.feed(first + first + c.frame + c.frame);
+        EXPECT_EQ(m_cards.size(), 2u) << c.what;
+    }
+}
+
 TEST_F(EmitFrameAssemblerTest, FrameWithBadSumIsDroppedAfterItsAnnouncement)
 {
     QByteArray bad = wireFrame(1001);

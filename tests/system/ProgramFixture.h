@@ -82,12 +82,24 @@ public:
         return cards;
     }
 
-    bool waitForLoggedCards(int count, int timeoutMs = 60000) const
+    // True once the log holds `count` cards; false when it stops growing for
+    // `stallMs` first. A machine busy with other tests is slow, which is no
+    // fault; a log that stops growing is.
+    bool waitForLoggedCards(int count, int stallMs = 20000) const
     {
-        for (int waited = 0; waited < timeoutMs; waited += 5) {
-            if (loggedCards().size() >= count)
+        // Looked at now and then, not in a tight loop: reading and counting a
+        // long log would take the core the program needs.
+        constexpr int PollMs = 50;
+        qsizetype logged = 0;
+        for (int still = 0; still < stallMs; still += PollMs) {
+            const qsizetype now = loggedCards().size();
+            if (now >= count)
                 return true;
-            QTest::qWait(5);
+            if (now > logged) {
+                logged = now;
+                still = 0;
+            }
+            QTest::qWait(PollMs);
         }
         return false;
     }

@@ -117,6 +117,18 @@ TEST_F(QtFileDialogTest, SaveNamesFollowTheChosenFilter)
                              QStringLiteral("ラップファイル保存"), filter),
               m_dir.filePath(QStringLiteral("final.html")));
     EXPECT_EQ(chooser.filterIndex(), 3);
+
+    // So it does with the first filter, left as the dialog opens.
+    whenDialogShows([](QFileDialog& dialog) {
+        auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(typed);
+        typed->setText(QStringLiteral("plain"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    EXPECT_EQ(ShowFileDialog(chooser, FileDialogMode::SaveWithOverwritePrompt,
+                             QStringLiteral("ラップファイル保存"), filter),
+              m_dir.filePath(QStringLiteral("plain.lxm")));
+    EXPECT_EQ(chooser.filterIndex(), 1);
 }
 
 TEST(FileDialogNames, CompletedForTheChosenFilter)
