@@ -109,7 +109,12 @@ QString exportLapFile(const LapComponentRegistry& components, const ProgramState
                        QCoreApplication::translate("LapExport", "ラップファイル保存"), filter);
     if (path.isEmpty())
         return {};
-    const QVariant mode = component->FileControl().FileSaveMode(qint16(dialog.filterIndex()));
+    // A name typed with another kind's suffix is that kind: a lap file never
+    // holds a result list because the filter was left on another kind.
+    int kind = dialog.filterIndex();
+    if (const int named = filterIndexOfName(path, nameFiltersFromFilter(filter)); named > 0)
+        kind = named;
+    const QVariant mode = component->FileControl().FileSaveMode(qint16(kind));
     component->FileControl().SaveLapFile(path, mode);
     return path;
 }

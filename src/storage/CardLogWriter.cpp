@@ -25,20 +25,51 @@ QStringList CardLogWriter::pendingLines() const
     return lines;
 }
 
+QStringList CardLogWriter::pendingLinesExcept(const QString& path) const
+{
+    QStringList lines;
+    for (const Pending& pending : m_pending) {
+        if (pending.path != path)
+            lines.append(pending.line);
+    }
+    return lines;
+}
+
+void CardLogWriter::dropPendingExcept(const QString& path)
+{
+    std::erase_if(m_pending, [&path](const Pending& pending) { return pending.path != path; });
+    if (m_pending.empty())
+        m_lastError.clear();
+}
+
 bool CardLogWriter::retry()
 {
-    while (!m_pending.empty()) {
-        // Lines waiting for the same file go in one write, whole or not at all.
-        const QString path = m_pending.front().path;
-        QStringList lines;
-        for (auto it = m_pending.cbegin(); it != m_pending.cend() && it->path == path; ++it)
-            lines.append(it->line);
-        if (!appendTextLines(path, lines, QString(), &m_lastError))
-            return false;
-        m_pending.erase(m_pending.begin(), m_pending.begin() + lines.size());
+    // Each log's lines in one write, whole or not at all, in reading order;
+    // a log that fails keeps its lines and the others are still written.
+    QStringList paths;
+    for (const Pending& pending : m_pending) {
+        if (!paths.contains(pending.path))
+            paths.append(pending.path);
     }
-    m_lastError.clear();
-    return true;
+    bool all = true;
+    for (const QString& path : paths) {
+        QStringList lines;
+        for (const Pending& pending : m_pending) {
+            if (pending.path == path)
+                lines.append(pending.line);
+        }
+        QString error;
+        if (appendTextLines(path, lines, QString(), &error)) {
+            std::erase_if(m_pending,
+                          [&path](const Pending& pending) { return pending.path == path; });
+        } else {
+            m_lastError = error;
+            all = false;
+        }
+    }
+    if (all)
+        m_lastError.clear();
+    return all;
 }
 
 } // namespace vantrell

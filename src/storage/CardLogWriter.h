@@ -9,8 +9,9 @@ namespace vantrell {
 
 // Appends card lines to card logs, each line in one write with its line end,
 // flushed at once. A line that cannot be written is kept, and written before
-// any later line, on the next append or retry: a card that was read is never
-// lost because its folder was gone, read-only or full for a while.
+// any later line of its log, on the next append or retry: a card that was
+// read is never lost because its folder was gone, read-only or full for a
+// while. A log that cannot be written holds up no other log.
 class CardLogWriter
 {
 public:
@@ -24,6 +25,10 @@ public:
     qsizetype pendingCount() const { return qsizetype(m_pending.size()); }
     // The lines still to be written, in reading order.
     QStringList pendingLines() const;
+    // Those of them that wait for another log than `path`, and dropping them
+    // (once they are stored elsewhere).
+    QStringList pendingLinesExcept(const QString& path) const;
+    void dropPendingExcept(const QString& path);
     // Why the last attempt failed; empty once everything is written.
     const QString& lastError() const { return m_lastError; }
 

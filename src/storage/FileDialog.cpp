@@ -44,6 +44,21 @@ QString nameForFilter(const QString& name, const QStringList& nameFilters, int f
     return name;
 }
 
+int filterIndexOfName(const QString& name, const QStringList& nameFilters)
+{
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= slash + 1)
+        return 0;
+    const QString suffix = name.sliced(dot + 1);
+    for (qsizetype i = 0; i < nameFilters.size(); ++i) {
+        const QString filtered = filterSuffix(nameFilters[i]);
+        if (!filtered.isEmpty() && filtered.compare(suffix, Qt::CaseInsensitive) == 0)
+            return int(i + 1);
+    }
+    return 0;
+}
+
 QString ShowFileDialog(FileDialog& dialog, FileDialogMode mode, const QString& title,
                        const QString& filter)
 {

@@ -58,6 +58,9 @@ QString filterSuffix(const QString& nameFilter);
 // chosen one's instead, so a file is never saved under another kind's name.
 QString nameForFilter(const QString& name, const QStringList& nameFilters, int filterIndex);
 
+// The filter (counting from 1) whose suffix the name has; 0 when none has.
+int filterIndexOfName(const QString& name, const QStringList& nameFilters);
+
 // A filter "description|pattern|description|pattern..." as QFileDialog name
 // filters; a description that does not show its pattern gets it appended.
 QStringList nameFiltersFromFilter(const QString& filter);

@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,32 @@ TEST(CardLogWriter, BatchIsWrittenWholeOrKeptWhole)
         EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
                   written ? line + line + line : QByteArray());
     }
+}
+
+// The operator moved on to another folder while the first could not be
+// written: the new folder's cards are written at once.
+TEST(CardLogWriter, ALogThatCannotBeWrittenHoldsUpNoOther)
+{
+    test::TempFolder folder;
+    const QString stuck = folder.file(QStringLiteral("a/Ecard.txt"));
+    const QString other = folder.file(QStringLiteral("b/Ecard.txt"));
+    for (const char* sub : {"a", "b"})
+        ASSERT_TRUE(QDir().mkpath(folder.file(QString::fromLatin1(sub))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), stuck)); // a full disk
+    const QString second = QString(Line).replace(u"123456"_qs, u"654321"_qs);
+
+    CardLogWriter writer;
+    EXPECT_FALSE(writer.append(stuck, Line));
+    EXPECT_FALSE(writer.append(other, second));
+    EXPECT_EQ(folder.read(QStringLiteral("b/Ecard.txt")), second.toLatin1() + "\r\n");
+    EXPECT_EQ(writer.pendingLines(), QStringList{Line});
+    EXPECT_EQ(writer.pendingLinesExcept(other), QStringList{Line});
+    EXPECT_TRUE(writer.pendingLinesExcept(stuck).isEmpty());
+    EXPECT_TRUE(writer.lastError().contains(u"a/Ecard.txt")) << writer.lastError().toStdString();
+
+    writer.dropPendingExcept(other);
+    EXPECT_EQ(writer.pendingCount(), 0);
+    EXPECT_TRUE(writer.lastError().isEmpty());
 }
 
 } // namespace

@@ -302,6 +302,7 @@ void frmMain::SelectFolder(const QString& path)
     report.warnings.append(loaded.warnings);
     report.errors.append(loaded.errors);
     fileHeldCards();
+    settleStrandedCards();
     resolveLastRunner();
     showLastCard();
 
@@ -376,13 +377,54 @@ void frmMain::closeEvent(QCloseEvent* event)
     box.setEscapeButton(keep);
     box.exec();
     if (box.clickedButton() == discard ||
-        (box.clickedButton() == saveElsewhere && saveUnsavedCardsElsewhere()))
+        (box.clickedButton() == saveElsewhere && saveCardsElsewhere(unsavedCardLines())))
         QMainWindow::closeEvent(event);
     else
         event->ignore();
 }
 
-bool frmMain::saveUnsavedCardsElsewhere()
+void frmMain::settleStrandedCards()
+{
+    // Cards the folder left behind could not take stay that folder's until
+    // the operator says otherwise; this folder's cards are written at once.
+    const QString log = m_state.DataFolder + CardLogFileName;
+    const QStringList stranded = m_cardLog.pendingLinesExcept(log);
+    if (stranded.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("前のデータフォルダの Ecard.txt に保存できていないカードが %1 枚あります。")
+                        .arg(stranded.size()),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("strandedCards"));
+    box.setInformativeText(
+        tr("このフォルダの Ecard.txt に書き込むか、別のファイルに保存できます。"
+           "どちらも選ばなければ、前のフォルダへの保存を 10 秒ごとに試し続けます。\n%1")
+            .arg(m_cardLog.lastError()));
+    QPushButton* here = box.addButton(tr("このフォルダに書き込む"), QMessageBox::AcceptRole);
+    QPushButton* elsewhere = box.addButton(tr("別のファイルに保存..."), QMessageBox::ActionRole);
+    QPushButton* keep = box.addButton(tr("前のフォルダに保存を続ける"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == here) {
+        m_cardLog.dropPendingExcept(log);
+        std::vector<std::shared_ptr<clsRunnerData>> runners;
+        for (const QString& line : stranded) {
+            auto card = std::make_shared<clsEcardTagData>();
+            card->SetRuvuziFormat(line);
+            auto runner = std::make_shared<clsRunnerData>();
+            runner->SetTagData(card, m_state.NameIndex);
+            runners.push_back(std::move(runner));
+        }
+        for (const auto& runner : fileCards(runners))
+            m_liveResults->cardFiled(runner);
+    } else if (box.clickedButton() == elsewhere && saveCardsElsewhere(stranded)) {
+        m_cardLog.dropPendingExcept(log);
+    }
+    showUnsavedCards();
+}
+
+bool frmMain::saveCardsElsewhere(const QStringList& lines)
 {
     FileDialog& dialog = *m_services.saveDialog;
     dialog.setFileName(QStringLiteral("Ecard-unsaved.txt"));
@@ -393,7 +435,7 @@ bool frmMain::saveUnsavedCardsElsewhere()
     if (path.isEmpty())
         return false;
     QString error;
-    if (!appendTextLines(path, unsavedCardLines(), QString(), &error)) {
+    if (!appendTextLines(path, lines, QString(), &error)) {
         QMessageBox::warning(this, windowTitle(), tr("カードを保存できません: %1").arg(error));
         return false;
     }

@@ -119,8 +119,11 @@ private:
     void showDataFolder();
     // A folder that is not there is created if the operator wants it.
     bool folderIsThere(const QString& folder);
-    // Writes the cards no card log holds yet to a file the operator chooses.
-    bool saveUnsavedCardsElsewhere();
+    // Writes card lines to a file the operator chooses; false when not written.
+    bool saveCardsElsewhere(const QStringList& lines);
+    // After a folder switch: the cards the folder left could not take are
+    // written here, to a file, or kept for that folder, as the operator says.
+    void settleStrandedCards();
     QStringList unsavedCardLines() const;
     void showLoadReport(const LoadReport& report);
     void refreshDatabaseList();

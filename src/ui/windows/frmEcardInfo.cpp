@@ -164,6 +164,12 @@ void frmEcardInfo::changeName()
 {
     const QString name = m_txtRunnerName->text();
     const QString club = m_txtClubName->text();
+    // An empty name would be stored and shown as the runner's name.
+    if (name.trimmed().isEmpty()) {
+        m_lblProblem->setText(tr("名前を入力してください"));
+        m_lblProblem->show();
+        return;
+    }
     // A comma or tab would split the line in "Name.txt" and shift the club;
     // double quotes are dropped when name lists are read.
     for (const QString& text : {name, club}) {

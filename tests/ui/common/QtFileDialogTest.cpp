@@ -1,4 +1,8 @@
 #include "ui/common/QtFileDialog.h"
+#include "lap/BuiltInLapComponent.h"
+#include "lap/LapExport.h"
+#include "lap/LapFileFormat.h"
+#include "model/ProgramState.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -129,6 +133,30 @@ TEST_F(QtFileDialogTest, SaveNamesFollowTheChosenFilter)
                              QStringLiteral("ラップファイル保存"), filter),
               m_dir.filePath(QStringLiteral("plain.lxm")));
     EXPECT_EQ(chooser.filterIndex(), 1);
+}
+
+TEST_F(QtFileDialogTest, ANameTypedWithAnotherKindsSuffixIsSavedAsThatKind)
+{
+    ProgramState state;
+    state.DataFolder = m_dir.path() + u'/';
+    QtFileDialog chooser;
+    whenDialogShows([](QFileDialog& dialog) {
+        auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(typed && filters);
+        QTest::keyClick(filters, Qt::Key_Down); // IOF XML
+        typed->setText(QStringLiteral("20261214.lxm"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    const QString saved =
+        exportLapFile(defaultLapComponents(), state, chooser, QStringLiteral("Vantrell Ver.1.07"),
+                      toDateTimeValue(QDateTime(QDate(2026, 12, 14), QTime(12, 0))));
+    ASSERT_EQ(saved, m_dir.filePath(QStringLiteral("20261214.lxm")));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(readLapFile(written).has_value()) << written.left(200).toStdString();
+    EXPECT_FALSE(written.contains("<ResultList"));
 }
 
 TEST(FileDialogNames, CompletedForTheChosenFilter)

@@ -375,6 +375,63 @@ TEST_F(MainWindowTest, UnwritableLogKeepsTheCardsAndCatchesUp)
     EXPECT_FALSE(retry->isActive());
 }
 
+TEST_F(MainWindowTest, AFolderSwitchLeavesPendingCardsToTheOperatorAndSavesNewOnesAtOnce)
+{
+    // Folder A cannot take its cards (a full disk); the operator switches to
+    // B and answers what becomes of A's card.
+    const struct
+    {
+        QMessageBox::ButtonRole answer;
+        QByteArray inB;     // before the card read after the switch
+        QByteArray rescued; // in the file of the operator's choice
+        bool stillPending;  // A's card still waits for A
+    } cases[] = {
+        {QMessageBox::RejectRole, {}, {}, true},
+        {QMessageBox::AcceptRole, lineOf(CardA), {}, false},
+        {QMessageBox::ActionRole, {}, lineOf(CardA), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        test::TempFolder a, b;
+        for (const test::TempFolder* folder : {&a, &b})
+            folder->write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\nShort,0,31,100\r\n");
+        makeWindow();
+        m_window->show();
+        m_window->SelectFolder(a.path());
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), a.file(QStringLiteral("Ecard.txt"))));
+        deliver(CardA);
+
+        const QString rescue = m_program.file(QStringLiteral("rescue-%1").arg(int(c.answer)));
+        m_saveDialog->answer(rescue);
+        {
+            const test::ModalWatcher<QMessageBox> answer([&c](QMessageBox& box) {
+                EXPECT_EQ(box.objectName(), u"strandedCards");
+                EXPECT_TRUE(box.text().contains(u"1 枚"));
+                for (QAbstractButton* button : box.buttons()) {
+                    if (box.buttonRole(button) == c.answer)
+                        button->click();
+                }
+            });
+            m_window->SelectFolder(b.path());
+            EXPECT_TRUE(answer.seen());
+        }
+        EXPECT_EQ(b.read(QStringLiteral("Ecard.txt")), c.inB);
+        deliver(CardB);
+        EXPECT_EQ(b.read(QStringLiteral("Ecard.txt")), c.inB + lineOf(CardB));
+        EXPECT_EQ(m_program.read(QFileInfo(rescue).fileName() + u".txt"_qs), c.rescued);
+        auto* warning = child<QLabel>("lblUnsaved");
+        EXPECT_EQ(warning->isVisible(), c.stillPending);
+        if (c.stillPending) {
+            EXPECT_TRUE(warning->text().contains(a.path())) << warning->text().toStdString();
+            // A is writable again: its card goes there, not to B.
+            ASSERT_TRUE(QFile::remove(a.file(QStringLiteral("Ecard.txt"))));
+            QMetaObject::invokeMethod(child<QTimer>("retryTimer"), "timeout", Qt::DirectConnection);
+            EXPECT_EQ(a.read(QStringLiteral("Ecard.txt")), lineOf(CardA));
+            EXPECT_FALSE(warning->isVisible());
+        }
+    }
+}
+
 TEST_F(MainWindowTest, PendingCardsGoOutWithTheNextCard)
 {
     writeEvent();

@@ -177,6 +177,8 @@ TEST_F(EcardInfoTest, NameThatCannotBeStoredKeepsTheWindowAndTheEdit)
         {QStringLiteral("Zoë 😀"), m_data.path()},       // not in the code page
         {QStringLiteral("Smith, John"), m_data.path()}, // would split the line
         {QStringLiteral("\"Q\" name"), m_data.path()},  // would lose its quotes on reload
+        {QString(), m_data.path()},                     // no name at all
+        {QStringLiteral("   "), m_data.path()},
         {QStringLiteral("山田"), m_data.file(QStringLiteral("gone/"))}, // folder missing
     };
     for (const auto& c : cases) {
