@@ -93,6 +93,7 @@ void CardLogParse::run()
         m_lines.clear();
         m_cards.clear();
         m_keys.clear();
+        m_irregularTime.clear();
     }
     {
         std::lock_guard lock(m_mutex);
@@ -149,6 +150,7 @@ void CardLogParse::readDecoded()
     m_lines.clear();
     m_cards.clear();
     m_keys.clear();
+    m_irregularTime.clear();
     const auto bytes = ReadFileBytes(m_path);
     if (!bytes)
         return; // gone since it was opened
@@ -166,6 +168,7 @@ void CardLogParse::startSegment(qsizetype firstLine)
 {
     m_cards.resize(m_lines.size());
     m_keys.resize(m_lines.size());
+    m_irregularTime.resize(m_lines.size());
     {
         std::lock_guard lock(m_mutex);
         m_next = firstLine;
@@ -194,6 +197,29 @@ void CardLogParse::parseChunks(qsizetype end)
     }
 }
 
+namespace {
+
+// Whether the line ends in a punch time written otherwise than "hh:mm:ss",
+// as a line cut short does ("..., 31, 00:2").
+template <typename View> bool endsInIrregularTime(View line)
+{
+    const auto unit = [&line](qsizetype at) { return line.at(at).unicode(); };
+    qsizetype end = line.size();
+    while (end > 0 && (unit(end - 1) == u';' || unit(end - 1) == u' '))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && unit(start - 1) != u',')
+        --start;
+    while (start < end && unit(start) == u' ')
+        ++start;
+    const View time = line.sliced(start, end - start);
+    if (!time.contains(u':'))
+        return false; // the header: a card without punches
+    return time.size() != 8 || time.at(2).unicode() != u':' || time.at(5).unicode() != u':';
+}
+
+} // namespace
+
 void CardLogParse::parseLine(qsizetype i)
 {
     const Span span = m_lines[size_t(i)];
@@ -205,10 +231,12 @@ void CardLogParse::parseLine(qsizetype i)
                                      span.size);
         card->SetRuvuziFormat(line);
         m_keys[size_t(i)] = card->IsValid() ? card->IdentityKey() : cardLogKey(QString(line));
+        m_irregularTime[size_t(i)] = card->IsValid() && endsInIrregularTime(line);
     } else {
         const QStringView line = QStringView(m_text).sliced(qsizetype(span.start), span.size);
         card->SetRuvuziFormat(line);
         m_keys[size_t(i)] = card->IsValid() ? card->IdentityKey() : cardLogKey(line);
+        m_irregularTime[size_t(i)] = card->IsValid() && endsInIrregularTime(line);
     }
     m_cards[size_t(i)] = std::move(card);
 }

@@ -48,6 +48,8 @@ public:
     const QString& key(qsizetype i) const { return m_keys[size_t(i)]; }
     // The same, handed over: the parse keeps an empty text.
     QString takeKey(qsizetype i) { return std::move(m_keys[size_t(i)]); }
+    // The card's line ends in a punch time not written "hh:mm:ss" (cut short).
+    bool lastTimeIsIrregular(qsizetype i) const { return m_irregularTime[size_t(i)] != 0; }
     // The line as text; read from the file again for a plain log, whose
     // bytes are gone after parsing. Empty when that read fails.
     QString line(qsizetype i) const;
@@ -80,6 +82,7 @@ private:
     std::vector<Span> m_lines;
     std::vector<std::shared_ptr<clsEcardTagData>> m_cards;
     std::vector<QString> m_keys;
+    std::vector<char> m_irregularTime; // a byte a line: written from several threads
 
     // A segment's lines go in chunks to the worker and, once the name lists
     // are loaded, to the caller; the next segment waits for both.

@@ -67,6 +67,15 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
     }
 }
 
+// The slots a card line lists: slot 1, then up to the first empty one.
+int listedSlots(const clsEcardTagData& card)
+{
+    int listed = 1;
+    while (listed < clsEcardTagData::SlotCount && card.ControlNum(listed + 1) != 0)
+        ++listed;
+    return listed;
+}
+
 // Keys every parsed card into the card log; each new, valid card becomes a
 // runner. Every line dropped is listed: a later reading of the same card (a
 // unit that counted on while the card lay on it, or the card placed again),
@@ -101,6 +110,12 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, Load
                             .arg(card->EcardNo));
             continue;
         }
+        if (parse.lastTimeIsIrregular(i))
+            report.warn(parse.path(), int(i + 1),
+                        QStringLiteral("card %1: the last punch's time is not written in full "
+                                       "(hh:mm:ss); read as %2")
+                            .arg(card->EcardNo)
+                            .arg(formatHhNnSs(card->ControlTime(listedSlots(*card)))));
         auto runner = std::make_shared<clsRunnerData>();
         runner->SetTagData(card, state.NameIndex);
         state.Runners.append(runner);
@@ -163,6 +178,21 @@ void loadClassLines(ProgramState& state, const QString& path, const QStringList&
     }
 }
 
+namespace {
+
+// The codes a reading unit can punch: one byte.
+constexpr qint32 HighestCode = 255;
+
+bool isControlCode(QStringView field)
+{
+    const QStringView code = trimSpaces(field);
+    return !code.isEmpty() && code.size() <= 3 &&
+           std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+           code.toInt() <= HighestCode;
+}
+
+} // namespace
+
 std::shared_ptr<clsClassData> parseClassLine(const QString& line, QString* problem)
 {
     CclsSplit fields;
@@ -176,13 +206,30 @@ std::shared_ptr<clsClassData> parseClassLine(const QString& line, QString* probl
     }
     auto classData = std::make_shared<clsClassData>();
     classData->ClassName = fields.Value(0);
+    // A nameless class would take runners no list can show.
+    if (trimSpaces(classData->ClassName).isEmpty()) {
+        *problem = QStringLiteral("class without a name; line skipped");
+        return nullptr;
+    }
+    // Lines are read as they always were; what may not be meant is listed.
+    QStringList doubts;
+    if (fields.Bound() == 0)
+        doubts.append(QStringLiteral("no comma: the whole line is the class name, without "
+                                     "controls"));
     for (int j = 2; j <= fields.Bound(); ++j) {
-        const auto code = textToInt32(fields.Value(j));
+        const QString field = fields.Value(j);
+        const auto code = textToInt32(field);
         if (!code)
-            *problem =
-                QStringLiteral("control code %1 is out of range; 0 taken").arg(fields.Value(j));
+            doubts.append(QStringLiteral("control code %1 is out of range; 0 taken").arg(field));
+        else if (!isControlCode(field))
+            doubts.append(QStringLiteral("control %1 \"%2\" is not a code from 0 to %3; read as %4")
+                              .arg(j - 1)
+                              .arg(field)
+                              .arg(HighestCode)
+                              .arg(*code));
         classData->SetUnitNo(j - 1, code.value_or(0));
     }
+    *problem = doubts.join(QStringLiteral("; "));
     return classData;
 }
 

@@ -111,6 +111,53 @@ QVarLengthArray<QStringView, 16> fieldsOf(QStringView line)
     return fields;
 }
 
+// The fields as a CSV reader takes them: a field whose first character is a
+// double quote runs to its closing one (two of them are one quote in it);
+// anywhere else a quote is part of the text.
+QStringList csvFields(QStringView line)
+{
+    QStringList fields;
+    qsizetype i = 0;
+    for (;;) {
+        QString field;
+        while (i < line.size() && line[i] == u' ')
+            ++i;
+        if (i < line.size() && line[i] == u'"') {
+            for (++i; i < line.size(); ++i) {
+                if (line[i] != u'"') {
+                    field += line[i];
+                } else if (i + 1 < line.size() && line[i + 1] == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+        }
+        while (i < line.size() && line[i] != u',' && line[i] != u'\t')
+            field += line[i++];
+        fields.append(trimSpaces(field).toString());
+        if (i >= line.size())
+            return fields;
+        ++i; // the separator
+    }
+}
+
+// Whether dropping the quotes, as name lists are read, gives other fields
+// than a CSV reader would: a comma or a quote in a name or club.
+bool quotesChangeTheReading(QStringView line, const QVarLengthArray<QStringView, 16>& fields)
+{
+    const QStringList meant = csvFields(line);
+    if (meant.size() != fields.size())
+        return true;
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        if (meant[k] != fields[k])
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void LoadNameList(ProgramState& state, const QString& path, LoadReport& report)
@@ -129,7 +176,8 @@ std::shared_ptr<clsFile> readNameList(const QString& path, LoadReport& report)
     std::optional<QString> text;
     try {
         QList<int> damaged;
-        text = ReadTextFile(path, true, &damaged);
+        // Quotes are dropped line by line, where the lines they change are told.
+        text = ReadTextFile(path, false, &damaged);
         warnDamagedLines(path, damaged, report);
     } catch (const FileReadError& e) {
         report.fail(path, e.reason());
@@ -151,9 +199,15 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
     qint32 count = 0;
     TextPool pool;
     // Every line is read, also a last one without its line break.
-    forEachTextLine(text, [&](QStringView line, int number) {
-        if (isSkipped(line))
+    forEachTextLine(text, [&](QStringView written, int number) {
+        if (isSkipped(written))
             return;
+        // Double quotes are dropped wherever they stand, as name lists have
+        // always been read.
+        QString unquoted;
+        if (written.contains(u'"'))
+            unquoted = written.toString().remove(u'"');
+        const QStringView line = unquoted.isNull() ? written : QStringView(unquoted);
         const auto fields = fieldsOf(line);
         if (!headerRead) {
             headerRead = true;
@@ -193,6 +247,12 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
         }
         if (!numberFits)
             report.warn(path, number, QStringLiteral("card number out of range; line skipped"));
+        else if (!unquoted.isNull() && quotesChangeTheReading(written, fields))
+            report.warn(path, number,
+                        QStringLiteral("double quotes dropped; read as card %1, name \"%2\", "
+                                       "club \"%3\"")
+                            .arg(entry->TagNo)
+                            .arg(entry->RunnerName, entry->ClubName));
         if (entry->TagNo == 0)
             return;
         ++count;

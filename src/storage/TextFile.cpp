@@ -23,6 +23,63 @@ bool isAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) < 0x80; });
 }
 
+// What the bytes of a file without a mark say of UTF-8: how many multi-byte
+// characters are valid UTF-8, and how many bytes cannot begin or continue
+// one. Code page 932 text gives errors at once, so the count stops early
+// when errors lead.
+struct Utf8Evidence
+{
+    qsizetype valid = 0;
+    qsizetype invalid = 0;
+
+    bool isUtf8() const { return valid > invalid; }
+};
+
+Utf8Evidence utf8Evidence(QByteArrayView bytes)
+{
+    // Enough errors ahead of the valid characters to be sure.
+    constexpr qsizetype Decisive = 16;
+    Utf8Evidence evidence;
+    const auto continuation = [](uchar b) { return (b & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = uchar(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The sequence's length and the range its second byte must lie in
+        // (which rules out overlong forms and surrogates).
+        int length = 0;
+        uchar low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool ok = length > 0 && i + length <= bytes.size();
+        for (int k = 1; ok && k < length; ++k) {
+            const uchar next = uchar(bytes[i + k]);
+            ok = k == 1 ? next >= low && next <= high : continuation(next);
+        }
+        if (ok) {
+            ++evidence.valid;
+            i += length;
+        } else {
+            ++evidence.invalid;
+            ++i;
+            if (evidence.invalid >= Decisive && evidence.invalid > evidence.valid)
+                break;
+        }
+    }
+    return evidence;
+}
+
 QString decodeWith(QStringDecoder&& decoder, QByteArrayView bytes, bool* replaced)
 {
     QString text = decoder.decode(bytes);
@@ -40,7 +97,7 @@ bool isUtf8WithoutMark(QByteArrayView bytes)
     // Not stateless: a character cut off at the end of a sample is no error.
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes); // decoding happens on conversion
-    return !decoder.hasError();
+    return !decoder.hasError() || utf8Evidence(bytes).isUtf8();
 }
 
 QString decodeTextFile(const QByteArray& bytes, bool* replaced)
@@ -57,10 +114,14 @@ QString decodeTextFile(const QByteArray& bytes, bool* replaced)
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     // Japanese text in code page 932 is almost never valid UTF-8, so a file
-    // that is must have been saved as UTF-8 without a mark. The check stops
-    // at the first byte that is not.
+    // that is must have been saved as UTF-8 without a mark. One that is all
+    // but a few bytes (a damaged line) is still UTF-8: its bad bytes are
+    // replaced and their lines listed, not the whole list misread.
     if (QByteArrayView(bytes).isValidUtf8())
         return QString::fromUtf8(bytes);
+    if (utf8Evidence(bytes).isUtf8())
+        return decodeWith(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+                          bytes, replaced);
     return decodeWith(QStringDecoder(AnsiCodePage), bytes, replaced);
 }
 

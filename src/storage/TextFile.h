@@ -30,13 +30,15 @@ private:
 };
 
 // File bytes as text: UTF-16LE or UTF-8 after their byte-order mark (the mark
-// dropped), UTF-8 without a mark when the bytes are valid UTF-8 and not plain
-// ASCII, anything else as the ANSI code page. `replaced` tells whether some
-// bytes could not be read and were replaced.
+// dropped), UTF-8 without a mark when its valid multi-byte characters
+// outnumber the bytes that are not UTF-8, anything else as the ANSI code
+// page. `replaced` tells whether some bytes could not be read and were
+// replaced.
 QString decodeTextFile(const QByteArray& bytes, bool* replaced = nullptr);
 
 // Whether bytes with no byte-order mark are UTF-8: not plain ASCII, and valid
-// UTF-8 (a character cut off at the end allowed).
+// UTF-8 (a character cut off at the end allowed) or nearly so, as
+// decodeTextFile decides.
 bool isUtf8WithoutMark(QByteArrayView bytes);
 
 // Text in the ANSI code page. `lossless` tells whether every character could

@@ -215,7 +215,9 @@ TEST_F(FolderLoaderTest, ReadsClassLines)
 {
     m_data.write(QStringLiteral("Class.txt"),
                  "M21,0,31,45,100\r\n\r\nW10,0\r\n H , 0 , abc , 7 \r\n");
-    EXPECT_TRUE(load().warnings.isEmpty());
+    const LoadReport report = load();
+    ASSERT_EQ(report.warnings.size(), 1); // "abc" is no code
+    EXPECT_EQ(report.warnings[0].line, 4);
     ASSERT_EQ(m_state.Classes.Count(), 3);
     const auto& m21 = m_state.Classes.Item(1);
     EXPECT_EQ(m21->ClassName, u"M21");
@@ -244,6 +246,49 @@ TEST_F(FolderLoaderTest, SkipsAndReportsClassesItCannotHold)
     ASSERT_EQ(m_state.Classes.Count(), 2);
     EXPECT_EQ(m_state.Classes.Item(1)->UnitNo(1), 31);
     EXPECT_EQ(m_state.Classes.Item(2)->UnitNo(1), 0);
+}
+
+TEST_F(FolderLoaderTest, LinesThatMayNotMeanWhatTheySayAreListedAndReadAsBefore)
+{
+    // Each line of a file, whether it gives a class, and what is said of it.
+    const struct
+    {
+        const char* file;
+        const char* line;
+        bool kept;
+        const char* said; // nothing: no warning
+    } cases[] = {
+        {"Class.txt", "M21,0,31,100", true, nullptr},
+        {"Class.txt", ",0,31,100", false, "without a name"},
+        {"Class.txt", "A,0,abc,100", true, "\"abc\" is not a code from 0 to 255; read as 0"},
+        {"Class.txt", "B,0,-5,100", true, "read as -5"},
+        {"Class.txt", "C,0,99999,100", true, "read as 99999"},
+        {"Class.txt", "D,0,\xef\xbc\x93\xef\xbc\x91,100", true, "read as 0"}, // full-width 31
+        {"Class.txt", "F;0;31;100", true, "no comma"},
+        {"Ecard.txt", "06/12/06 10:20:30, Card No. (5), (2005,Week 12), 31, 00:05:10", true,
+         nullptr},
+        {"Ecard.txt", "06/12/06 10:20:30, Card No. (6), (2005,Week 12), 31, 00:2", true,
+         "read as 00:02:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        for (const char* file : {"Class.txt", "Ecard.txt"})
+            QFile::remove(m_data.file(QString::fromLatin1(file)));
+        const bool classFile = qstrcmp(c.file, "Class.txt") == 0;
+        m_data.write(QString::fromLatin1(c.file),
+                     QByteArray(c.line) + (classFile ? "\r\n" : ";\r\n"));
+        const LoadReport report = load();
+        EXPECT_EQ((classFile ? m_state.Classes.Count() : m_state.Runners.size()) == 1, c.kept);
+        if (!c.said) {
+            EXPECT_TRUE(report.warnings.isEmpty()) << report.warnings[0].text().toStdString();
+            continue;
+        }
+        ASSERT_EQ(report.warnings.size(), 1);
+        EXPECT_EQ(report.warnings[0].line, 1);
+        EXPECT_TRUE(report.warnings[0].file.endsWith(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(report.warnings[0].text().contains(QString::fromUtf8(c.said)))
+            << report.warnings[0].text().toStdString();
+    }
 }
 
 TEST_F(FolderLoaderTest, NameFilesLoadInOrderAndTheDataFolderComesFirst)

@@ -85,6 +85,41 @@ TEST_F(NameListTest, SkipsCommentsAndUnusableLinesAndKeepsTheLastEntry)
               *m_state.NameIndex.Find(QStringLiteral("123")));
 }
 
+TEST_F(NameListTest, QuotesAreDroppedAsAlwaysAndTheLinesTheyChangeAreListed)
+{
+    // Each data line, what it is read as, and whether it is listed.
+    const struct
+    {
+        const char16_t* line;
+        const char16_t* name;
+        const char16_t* club;
+        bool listed;
+    } cases[] = {
+        {u"100008,\"Smith, John\",Club \"Q\"", u"Smith", u"John", true},
+        {u"100009,Sato,Club \"Q\"", u"Sato", u"Club Q", true},
+        {u"\"100010\",\"Tanaka\",\"OLC\"", u"Tanaka", u"OLC", false}, // quoted CSV
+        {u"100011,Ito,OLC", u"Ito", u"OLC", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.line).toStdString());
+        m_state = ProgramState();
+        const LoadReport report =
+            load(u"EMIT,氏名,所属\r\n"_qs + QString::fromUtf16(c.line) + u"\r\n"_qs);
+        ASSERT_EQ(m_state.NameIndex.Count(), 1);
+        const clsItem& read = *m_state.NameIndex.Item(1);
+        EXPECT_EQ(read.RunnerName, QString::fromUtf16(c.name));
+        EXPECT_EQ(read.ClubName, QString::fromUtf16(c.club));
+        ASSERT_EQ(report.warnings.size(), c.listed ? 1 : 0);
+        if (c.listed) {
+            EXPECT_EQ(report.warnings[0].line, 2);
+            EXPECT_TRUE(report.warnings[0].text().contains(
+                QStringLiteral("name \"%1\", club \"%2\"")
+                    .arg(QString::fromUtf16(c.name), QString::fromUtf16(c.club))))
+                << report.warnings[0].text().toStdString();
+        }
+    }
+}
+
 TEST_F(NameListTest, ReportsCardNumbersOutOfRange)
 {
     const LoadReport report = load(QStringLiteral("EMIT,氏名\r\n1,A\r\n99999999999,B\r\n"));
@@ -153,6 +188,19 @@ TEST_F(NameListTest, Utf8WithoutAMarkIsReadAsUtf8AndUnreadableBytesAreListed)
     EXPECT_EQ(report.warnings[0].line, 3);
     EXPECT_TRUE(report.warnings[0].file.endsWith(u"Database2.csv"));
     EXPECT_EQ(entry(2)->RunnerName, u"佐藤");
+
+    // UTF-8 without a mark, one byte of line 3 damaged: still UTF-8, and
+    // only that line is listed.
+    m_folder.write(QStringLiteral("Database3.csv"),
+                   QStringLiteral("EMIT,氏名,所属\r\n4,鈴木,東京\r\n").toUtf8() +
+                       "5,\xff\xe7\x94\xb0\r\n" + QStringLiteral("6,高橋,大阪\r\n").toUtf8());
+    const LoadReport damaged = loadFile(QStringLiteral("Database3.csv"));
+    ASSERT_EQ(damaged.warnings.size(), 1);
+    EXPECT_EQ(damaged.warnings[0].line, 3);
+    EXPECT_EQ(entry(4)->RunnerName, u"鈴木");
+    EXPECT_EQ(entry(4)->ClubName, u"東京");
+    EXPECT_EQ(entry(5)->RunnerName, u"\uFFFD田");
+    EXPECT_EQ(entry(6)->ClubName, u"大阪");
 }
 
 class AppendNameEntryTest : public NameListTest
