@@ -524,6 +524,10 @@ Discard them and close?</translation>
         <source>スリップ印刷</source>
         <translation>Print slip</translation>
     </message>
+    <message>
+        <source>名前を入力してください</source>
+        <translation>Enter a name</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::frmLiveSettings</name>
@@ -757,6 +761,28 @@ If you quit now, these cards are lost.</translation>
     <message>
         <source>読取済 %1</source>
         <translation>Read before %1</translation>
+    </message>
+    <message>
+        <source>前のデータフォルダの Ecard.txt に保存できていないカードが %1 枚あります。</source>
+        <translation>%1 card(s) are not saved in Ecard.txt of the previous data folder yet.</translation>
+    </message>
+    <message>
+        <source>このフォルダの Ecard.txt に書き込むか、別のファイルに保存できます。どちらも選ばなければ、前のフォルダへの保存を 10 秒ごとに試し続けます。
+%1</source>
+        <translation>Write them to Ecard.txt of this folder, or save them in another file. If you choose neither, saving them to the previous folder is tried every 10 seconds.
+%1</translation>
+    </message>
+    <message>
+        <source>このフォルダに書き込む</source>
+        <translation>Write to this folder</translation>
+    </message>
+    <message>
+        <source>別のファイルに保存...</source>
+        <translation>Save in another file...</translation>
+    </message>
+    <message>
+        <source>前のフォルダに保存を続ける</source>
+        <translation>Keep trying the previous folder</translation>
     </message>
 </context>
 <context>

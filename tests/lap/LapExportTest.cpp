@@ -108,7 +108,8 @@ TEST_F(LapExportTest, Version20GetsNeitherMetadataNorCourses)
     }
     EXPECT_EQ(m_dialog.requests()[0].nameFilters,
               QStringList{QStringLiteral("ラップファイル (*.lxm)")});
-    EXPECT_EQ(calls.back(), u"SaveLapFile(/srv/laps.lxm,42)");
+    // The name's suffix is the one filter's, whatever index the dialog gave.
+    EXPECT_EQ(calls.back(), u"SaveLapFile(/srv/laps.lxm,41)");
 }
 
 TEST_F(LapExportTest, CancelledDialogSavesNothing)
