@@ -435,12 +435,20 @@ Discard them and close?</translation>
         <translation>Class name %1 is used twice (upper and lower case count as the same)</translation>
     </message>
     <message>
-        <source>クラス名に保存できない文字があります</source>
-        <translation>A class name has characters that cannot be saved</translation>
-    </message>
-    <message>
         <source>Class.txt を保存できません: %1</source>
         <translation>Cannot save Class.txt: %1</translation>
+    </message>
+    <message>
+        <source>クラス名を入力してください</source>
+        <translation>Enter a class name</translation>
+    </message>
+    <message>
+        <source>クラス名に保存できない文字があります: %1</source>
+        <translation>These class names have characters that cannot be saved: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -784,6 +792,10 @@ If you quit now, these cards are lost.</translation>
         <source>前のフォルダに保存を続ける</source>
         <translation>Keep trying the previous folder</translation>
     </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::frmPrintSettings</name>
@@ -871,12 +883,30 @@ If you quit now, these cards are lost.</translation>
         <source>設定を保存できません</source>
         <translation>The settings cannot be stored</translation>
     </message>
+    <message>
+        <source>プリンターのアドレス %1 が正しくありません。ホスト名か「ホスト名:ポート」（ポートは 1 から 65535）で入力してください</source>
+        <translation>The printer address %1 is not valid. Enter a host name, or "host:port" with a port from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>フォルダ %1 がありません。
+作成しますか？</source>
+        <translation>The folder %1 does not exist.
+Create it?</translation>
+    </message>
+    <message>
+        <source>フォルダ %1 を作成できません</source>
+        <translation>The folder %1 cannot be created</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::frmSelectRunner</name>
     <message>
         <source>選択</source>
         <translation>Choose</translation>
+    </message>
+    <message>
+        <source>読み取りを一覧から選んでください</source>
+        <translation>Choose a reading from the list</translation>
     </message>
 </context>
 <context>

@@ -93,4 +93,28 @@ bool PrintSettings::save() const
     return ok;
 }
 
+std::optional<PrinterAddress> parsePrinterAddress(const QString& text)
+{
+    PrinterAddress address;
+    QString host = text.trimmed();
+    // The port follows the last colon, but an IPv6 address is all colons.
+    const qsizetype bracket = host.lastIndexOf(u']');
+    const qsizetype colon = host.lastIndexOf(u':');
+    const bool bareIpv6 = bracket < 0 && host.count(u':') > 1;
+    if (colon > bracket && !bareIpv6) {
+        bool ok = false;
+        const uint port = host.sliced(colon + 1).toUInt(&ok);
+        if (!ok || port < 1 || port > 65535)
+            return std::nullopt;
+        address.port = quint16(port);
+        host.truncate(colon);
+    }
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.sliced(1, host.size() - 2);
+    if (host.isEmpty())
+        return std::nullopt;
+    address.host = host;
+    return address;
+}
+
 } // namespace vantrell

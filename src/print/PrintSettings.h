@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vantrell {
 
 // The [Print] settings: where slips go, on what paper, and whether every
@@ -37,5 +39,17 @@ struct PrintSettings
     // False when the settings store could not be written.
     bool save() const;
 };
+
+// A network printer's address: "host" or "host:port", "[v6 address]:port".
+struct PrinterAddress
+{
+    static constexpr quint16 DefaultPort = 9100; // raw printing, by custom
+    QString host;
+    quint16 port = DefaultPort;
+};
+
+// Nothing when the text is no such address (no host, or a port that is not
+// a number from 1 to 65535).
+std::optional<PrinterAddress> parsePrinterAddress(const QString& text);
 
 } // namespace vantrell

@@ -7,6 +7,25 @@
 
 namespace vantrell {
 
+namespace {
+
+// A printer the settings name wrongly: every slip waits, and the bar says why.
+class RefusingPrinter : public SlipPrinter
+{
+public:
+    explicit RefusingPrinter(QString reason) : m_reason(std::move(reason)) {}
+    bool print(const Slip&, QString* error) override
+    {
+        *error = m_reason;
+        return false;
+    }
+
+private:
+    QString m_reason;
+};
+
+} // namespace
+
 // Lives on the queue's thread: prints the first slip until none is left,
 // and after a failure waits before trying again.
 class SlipQueueWorker : public QObject
@@ -159,11 +178,13 @@ std::unique_ptr<SlipPrinter> makeSlipPrinter(const PrintSettings& settings)
                                                 settings.timeoutMs),
             settings.dots);
     case PrintSettings::Output::Network: {
-        const qsizetype colon = settings.address.lastIndexOf(u':');
-        const QString host = colon < 0 ? settings.address : settings.address.left(colon);
-        const quint16 port = colon < 0 ? 9100 : settings.address.sliced(colon + 1).toUShort();
+        const auto address = parsePrinterAddress(settings.address);
+        if (!address)
+            return std::make_unique<RefusingPrinter>(
+                QStringLiteral("%1: not a printer address (host or host:port)")
+                    .arg(settings.address));
         return std::make_unique<EscPosSlipPrinter>(
-            std::make_unique<TcpPrinterLink>(host, port ? port : 9100, settings.timeoutMs),
+            std::make_unique<TcpPrinterLink>(address->host, address->port, settings.timeoutMs),
             settings.dots);
     }
     }

@@ -29,4 +29,34 @@ TEST(PrintSettings, ReceiptWidthFollowsThePaperUnlessDotsAreSet)
     }
 }
 
+TEST(PrintSettings, PrinterAddressesAreHostAndAPortThatExists)
+{
+    const struct
+    {
+        const char* text;
+        const char* host; // nothing: refused
+        quint16 port;
+    } cases[] = {
+        {"192.168.1.50", "192.168.1.50", 9100},
+        {"printer:9101", "printer", 9101},
+        {" printer:1 ", "printer", 1},
+        {"[fe80::1]:9102", "fe80::1", 9102},
+        {"fe80::1", "fe80::1", 9100},
+        {"printer:99999", nullptr, 0},
+        {"printer:0", nullptr, 0},
+        {"printer:", nullptr, 0},
+        {"printer:abc", nullptr, 0},
+        {":9100", nullptr, 0},
+        {"", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        const auto address = parsePrinterAddress(QString::fromLatin1(c.text));
+        ASSERT_EQ(address.has_value(), c.host != nullptr) << c.text;
+        if (address) {
+            EXPECT_EQ(address->host, QString::fromLatin1(c.host)) << c.text;
+            EXPECT_EQ(address->port, c.port) << c.text;
+        }
+    }
+}
+
 } // namespace

@@ -105,7 +105,7 @@ void LiveResults::addCommands(QMenu* settingsMenu)
 
 void LiveResults::editSettings()
 {
-    frmLiveSettings window(m_settings, m_window);
+    frmLiveSettings window(m_settings, m_state.DataFolder, m_window);
     if (window.exec() != QDialog::Accepted)
         return;
     m_settings = window.settings();

@@ -105,6 +105,13 @@ void frmMain::buildMenus()
     m_mnuLapFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_mnuLapFile->setEnabled(false);
     connect(m_mnuLapFile, &QAction::triggered, this, &frmMain::exportLaps);
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("終了(&X)"));
+    quit->setObjectName(QStringLiteral("mnuQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    // Through close(): cards not in a card log yet are asked for first.
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
     m_mnuConfig = menuBar()->addMenu(tr("設定(&C)"));
     m_mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
@@ -198,12 +205,14 @@ void frmMain::buildPanel()
     m_lblUnsaved->setStyleSheet(QStringLiteral(
         "QLabel { color: white; background: rgb(200, 0, 0); font-weight: bold; padding: 4px; }"));
     m_lblUnsaved->setWordWrap(true);
+    m_lblUnsaved->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_lblUnsaved->hide();
     m_lblLowBattery = new QLabel(central);
     m_lblLowBattery->setObjectName(QStringLiteral("lblLowBattery"));
     m_lblLowBattery->setStyleSheet(QStringLiteral(
         "QLabel { color: black; background: rgb(255, 200, 0); font-weight: bold; padding: 4px; }"));
     m_lblLowBattery->setWordWrap(true);
+    m_lblLowBattery->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_lblLowBattery->setToolTip(tr("クリックで閉じます"));
     m_lblLowBattery->installEventFilter(this);
     m_lblLowBattery->hide();
@@ -248,6 +257,8 @@ void frmMain::buildPanel()
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(3, 1);
     outer->addWidget(m_picture1, 1);
+    // Before a folder is in use the bars stay as high as their text.
+    outer->addStretch(0);
     setCentralWidget(central);
     m_picture1->hide();
 
@@ -280,9 +291,14 @@ void frmMain::SelectFolder(const QString& path)
     QString folder = path;
     if (folder.isEmpty()) {
         m_services.folderDialog->setFileName(CardLogFileName);
-        m_services.folderDialog->setDirectory(m_state.DataFolder.isEmpty()
-                                                  ? ReadSetting(LatestDataFolderSetting, QString())
-                                                  : m_state.DataFolder);
+        QString start = m_state.DataFolder.isEmpty()
+                            ? ReadSetting(LatestDataFolderSetting, QString())
+                            : m_state.DataFolder;
+        // A remembered folder that is gone: the home folder, not wherever
+        // the program happened to be started.
+        if (!QFileInfo(start).isDir())
+            start = QDir::homePath();
+        m_services.folderDialog->setDirectory(start);
         const QString chosen = ShowFileDialog(*m_services.folderDialog, FileDialogMode::Save,
                                               tr("データフォルダを選択してください"),
                                               tr("データフォルダ選択  (Ecard.txt)|Ecard.txt"));
@@ -728,6 +744,7 @@ void frmMain::openDatabase()
     frmDatabase database(
         m_state, [this](const clsRunnerData& runner) { nameStored(runner); }, this);
     database.setFileData(m_state.NameFiles[m_lstDatabase->count() - 1 - entry]);
+    database.setSlipPrinting([this](const auto& shown) { m_slipPrinting->print(shown); });
     database.exec();
 }
 

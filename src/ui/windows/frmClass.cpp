@@ -168,12 +168,19 @@ void frmClass::add()
         return;
     }
     const QString name = m_txtClass->text().trimmed().toUpper();
+    if (name.isEmpty()) {
+        // Spaces alone are no name: the row would be dropped when saved.
+        showProblem(tr("クラス名を入力してください"));
+        m_txtClass->setFocus();
+        return;
+    }
     if (name.contains(u',')) {
         // A comma would split the class line in "Class.txt".
         showProblem(tr("クラス名にカンマ（,）は使えません"));
         m_txtClass->setFocus();
         return;
     }
+    m_lblProblem->hide();
 
     const int emptyRow = m_grdClass->rowCount() - 1;
     int target = emptyRow;
@@ -233,7 +240,14 @@ bool frmClass::save()
     bool lossless = true;
     const QByteArray bytes = encodeAnsi(text, &lossless);
     if (!lossless) {
-        showProblem(tr("クラス名に保存できない文字があります"));
+        QStringList unsaveable;
+        classes.forEach([&unsaveable](const std::shared_ptr<clsClassData>& classData) {
+            bool fits = true;
+            encodeAnsi(classData->ClassName, &fits);
+            if (!fits)
+                unsaveable.append(classData->ClassName);
+        });
+        showProblem(tr("クラス名に保存できない文字があります: %1").arg(unsaveable.join(tr("、"))));
         return false;
     }
     QString error;

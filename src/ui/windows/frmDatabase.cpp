@@ -111,6 +111,8 @@ void frmDatabase::openReadCard()
         return;
     frmEcardInfo info(m_state, m_nameStored, this);
     info.setRunnerData(runner);
+    if (m_printSlip)
+        info.setSlipPrinting(m_printSlip);
     info.exec();
 }
 

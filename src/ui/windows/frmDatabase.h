@@ -23,6 +23,11 @@ public:
 
     // Fills the window for the file; set once, before showing.
     void setFileData(std::shared_ptr<clsFile> file);
+    // Handed on to the E-card information window, which then offers slips.
+    void setSlipPrinting(std::function<void(const std::shared_ptr<clsRunnerData>&)> printSlip)
+    {
+        m_printSlip = std::move(printSlip);
+    }
 
     // The reads of the entry's card, as last collected for this window.
     static std::vector<std::shared_ptr<clsRunnerData>> readsOf(const clsItem& entry);
@@ -32,6 +37,7 @@ private:
 
     const ProgramState& m_state;
     std::function<void(const clsRunnerData&)> m_nameStored;
+    std::function<void(const std::shared_ptr<clsRunnerData>&)> m_printSlip;
     std::shared_ptr<clsFile> m_file;
     QTableWidget* m_grdMain = nullptr;
 };

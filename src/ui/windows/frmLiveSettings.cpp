@@ -13,8 +13,9 @@
 
 namespace vantrell {
 
-frmLiveSettings::frmLiveSettings(const LiveSettings& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+frmLiveSettings::frmLiveSettings(const LiveSettings& settings, const QString& dataFolder,
+                                 QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_dataFolder(dataFolder)
 {
     setWindowTitle(tr("ライブ結果の設定"));
     m_chkServe = new QCheckBox(tr("会場のネットワークに成績を公開する"), this);
@@ -69,8 +70,9 @@ LiveSettings frmLiveSettings::settings() const
 
 void frmLiveSettings::chooseFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("結果ファイルの書き出し先"),
-                                                             m_txtPublishFolder->text());
+    const QString chosen = m_txtPublishFolder->text().trimmed();
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("結果ファイルの書き出し先"), chosen.isEmpty() ? m_dataFolder : chosen);
     if (!folder.isEmpty())
         m_txtPublishFolder->setText(folder);
 }

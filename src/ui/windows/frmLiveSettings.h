@@ -17,7 +17,9 @@ class frmLiveSettings : public QDialog
     Q_OBJECT
 
 public:
-    frmLiveSettings(const LiveSettings& settings, QWidget* parent = nullptr);
+    // `dataFolder`: where the folder chooser starts while no folder is set.
+    frmLiveSettings(const LiveSettings& settings, const QString& dataFolder = {},
+                    QWidget* parent = nullptr);
 
     // What the window shows; after OK, what was stored.
     LiveSettings settings() const;
@@ -28,6 +30,7 @@ private:
     void chooseFolder();
 
     LiveSettings m_settings;
+    QString m_dataFolder;
     QCheckBox* m_chkServe = nullptr;
     QSpinBox* m_spnPort = nullptr;
     QLineEdit* m_txtAddress = nullptr;

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -124,7 +126,34 @@ PrintSettings frmPrintSettings::settings() const
 
 void frmPrintSettings::accept()
 {
-    m_settings = settings();
+    const PrintSettings chosen = settings();
+    if (chosen.output == Output::Network && !parsePrinterAddress(chosen.address)) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("プリンターのアドレス %1 が正しくありません。"
+                                "ホスト名か「ホスト名:ポート」（ポートは 1 から 65535）で"
+                                "入力してください")
+                                 .arg(chosen.address));
+        m_txtAddress->setFocus();
+        return;
+    }
+    // A folder is created only when the operator wants it, as the data folder.
+    if (chosen.output == Output::PdfFolder && !chosen.pdfFolder.isEmpty() &&
+        !QFileInfo(chosen.pdfFolder).isDir()) {
+        const auto answer = QMessageBox::question(
+            this, windowTitle(),
+            tr("フォルダ %1 がありません。\n作成しますか？").arg(chosen.pdfFolder),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            m_txtPdfFolder->setFocus();
+            return;
+        }
+        if (!QDir().mkpath(chosen.pdfFolder)) {
+            QMessageBox::warning(this, windowTitle(),
+                                 tr("フォルダ %1 を作成できません").arg(chosen.pdfFolder));
+            return;
+        }
+    }
+    m_settings = chosen;
     // Kept for this run even when the store cannot take them.
     if (!m_settings.save())
         QMessageBox::warning(this, windowTitle(), tr("設定を保存できません"));

@@ -2,7 +2,9 @@
 
 #include "model/clsEcardTagData.h"
 #include "model/clsRunnerData.h"
+#include "ui/common/GridSupport.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,11 +19,13 @@ frmSelectRunner::frmSelectRunner(QWidget* parent) : QDialog(parent)
     m_list1->setObjectName(QStringLiteral("List1"));
     auto* command1 = new QPushButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
+    m_lblProblem = makeProblemLabel(this);
     connect(m_list1, &QListWidget::itemDoubleClicked, this, &frmSelectRunner::choose);
     connect(command1, &QPushButton::clicked, this, &frmSelectRunner::choose);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list1);
+    layout->addWidget(m_lblProblem);
     layout->addWidget(command1, 0, Qt::AlignRight);
     resize(720, 240);
 }
@@ -46,8 +50,11 @@ void frmSelectRunner::fill(const std::vector<std::shared_ptr<clsRunnerData>>& ru
 void frmSelectRunner::choose()
 {
     const int row = m_list1->currentRow();
-    if (row < 0 || !m_list1->currentItem()->isSelected())
+    if (row < 0 || !m_list1->currentItem()->isSelected()) {
+        m_lblProblem->setText(tr("読み取りを一覧から選んでください"));
+        m_lblProblem->show();
         return;
+    }
     m_chosen = m_runners[size_t(row)];
     accept();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QListWidget;
 
 namespace vantrell {
@@ -29,6 +30,7 @@ private:
     void choose();
 
     QListWidget* m_list1 = nullptr;
+    QLabel* m_lblProblem = nullptr;
     std::vector<std::shared_ptr<clsRunnerData>> m_runners;
     std::shared_ptr<clsRunnerData> m_chosen;
 

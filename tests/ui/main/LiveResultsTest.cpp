@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,9 +20,11 @@
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantrell;
@@ -169,6 +172,20 @@ TEST(frmLiveSettings, OkStoresWhatTheWindowShowsAndRefusesABadAddress)
     EXPECT_EQ(stored.address, u"192.168.1.20");
     EXPECT_EQ(stored.publishFolder, u"/srv/web");
     EXPECT_EQ(stored.publishSeconds, 30);
+}
+
+TEST(frmLiveSettings, TheFolderChooserStartsInTheDataFolder)
+{
+    QTemporaryDir data;
+    frmLiveSettings window(LiveSettings{}, data.path());
+    QString shown;
+    const test::ModalWatcher<QFileDialog> chooser([&shown](QFileDialog& dialog) {
+        shown = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
+    EXPECT_TRUE(chooser.seen());
+    EXPECT_EQ(shown, QDir(data.path()).absolutePath());
 }
 
 } // namespace

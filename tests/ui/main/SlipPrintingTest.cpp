@@ -1,6 +1,8 @@
 #include "ui/main/SlipPrinting.h"
 #include "print/PrintSettings.h"
 #include "storage/TextFile.h"
+#include "support/ModalDialogs.h"
+#include "support/TempFolder.h"
 #include "ui/main/MainWindowFixture.h"
 #include "ui/windows/frmPrintSettings.h"
 
@@ -8,8 +10,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -133,6 +137,55 @@ TEST(frmPrintSettings, OkStoresWhatTheWindowShows)
     EXPECT_EQ(stored.dots, 384);
     EXPECT_TRUE(stored.autoPrint);
     EXPECT_EQ(stored.eventName, u"春の大会");
+}
+
+TEST(frmPrintSettings, OkRefusesAWrongAddressAndAsksBeforeMakingAFolder)
+{
+    const struct
+    {
+        PrintSettings::Output output;
+        QString where;
+        QMessageBox::StandardButton answer; // to the question, if one comes
+        bool accepted;
+    } cases[] = {
+        {PrintSettings::Output::Network, QStringLiteral("printer:99999"), QMessageBox::Ok, false},
+        {PrintSettings::Output::Network, QStringLiteral("printer:0"), QMessageBox::Ok, false},
+        {PrintSettings::Output::Network, QStringLiteral(":9100"), QMessageBox::Ok, false},
+        {PrintSettings::Output::Network, QStringLiteral("192.168.1.50"), QMessageBox::NoButton,
+         true},
+        {PrintSettings::Output::PdfFolder, QStringLiteral("slips"), QMessageBox::No, false},
+        {PrintSettings::Output::PdfFolder, QStringLiteral("slips"), QMessageBox::Yes, true},
+    };
+    test::TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where.toStdString());
+        const QString where =
+            c.output == PrintSettings::Output::PdfFolder ? folder.file(c.where) : c.where;
+        PrintSettings before;
+        before.output = c.output;
+        frmPrintSettings window(before);
+        window
+            .findChild<QLineEdit*>(c.output == PrintSettings::Output::Network
+                                       ? QStringLiteral("txtAddress")
+                                       : QStringLiteral("txtPdfFolder"))
+            ->setText(where);
+        const test::ModalWatcher<QMessageBox> asked([&c](QMessageBox& box) {
+            if (c.answer == QMessageBox::No)
+                test::pressEnter(box); // No is what Enter gives
+            else
+                box.button(c.answer)->click();
+        });
+        window.show();
+        window.accept();
+        EXPECT_EQ(asked.seen(), c.answer != QMessageBox::NoButton);
+        EXPECT_EQ(window.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(PrintSettings::load().output == c.output, c.accepted);
+        if (c.output == PrintSettings::Output::PdfFolder) {
+            EXPECT_EQ(QFileInfo(where).isDir(), c.accepted);
+        }
+        RegWriteString(QStringLiteral("SOFTWARE\\Brenwick\\Vantrell\\Print"),
+                       QStringLiteral("Output"), QString());
+    }
 }
 
 } // namespace

@@ -131,8 +131,8 @@ TEST_F(StationSharingTest, ReadingsThatDifferLateReachTheOtherStationEach)
     const QString first = QStringLiteral(
         "06/12/06 10:20:30, Card No. (4711), (2005,Week 12), 0, 00:00:00, 31, 00:05:00, 32, "
         "00:10:00, 33, 00:15:00, 34, 00:20:00, 35, 00:25:00, 100, 00:30:00, 250, 00:31:00");
-    const QString second = QString(first).replace(QStringLiteral("00:25:00"),
-                                                  QStringLiteral("00:26:00"));
+    const QString second =
+        QString(first).replace(QStringLiteral("00:25:00"), QStringLiteral("00:26:00"));
     deliver(first);
     deliver(second);
     ASSERT_TRUE(QTest::qWaitFor([&received] { return received.size() == 2; }, 5000))

@@ -300,6 +300,35 @@ TEST_F(MainWindowTest, CardsWaitingAreShownBeforeAnyFolderAndClosingAsks)
     EXPECT_EQ(m_program.read(QStringLiteral("rescue.txt")), lineOf(CardA));
 }
 
+TEST_F(MainWindowTest, SmallThingsAnOperatorTripsOn)
+{
+    // A remembered folder that is gone: the chooser opens in the home folder.
+    WriteSetting(LatestDataFolderSetting, QString(), m_data.file(QStringLiteral("gone/")));
+    m_window->show();
+    m_dialog->answer(QString());
+    m_window->SelectFolder(QString());
+    ASSERT_EQ(m_dialog->requests().size(), 1);
+    EXPECT_EQ(m_dialog->requests()[0].directory, QDir::homePath());
+
+    // The bar for a card waiting for a folder is as high as its text.
+    deliver(CardA);
+    auto* warning = child<QLabel>("lblUnsaved");
+    ASSERT_TRUE(warning->isVisible());
+    EXPECT_LT(warning->height(), m_window->height() / 4);
+
+    // File → Quit (Ctrl+Q) closes through the question for unsaved cards.
+    auto* quit = child<QAction>("mnuQuit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    {
+        const test::ModalWatcher<QMessageBox> keep(
+            [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+        quit->trigger();
+        EXPECT_TRUE(keep.seen());
+    }
+    EXPECT_TRUE(m_window->isVisible());
+}
+
 TEST_F(MainWindowTest, ClosingWithAllCardsLoggedDoesNotAsk)
 {
     writeEvent();

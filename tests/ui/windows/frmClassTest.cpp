@@ -239,9 +239,23 @@ TEST_F(ClassEditorTest, NamesThatWouldBreakTheFileAreRefused)
 {
     load("M21,0,31\r\nm21x,0,45\r\n", cardLine(812, {0, 31, 250}));
     open();
-    addAs(QStringLiteral("A,B"));
-    EXPECT_EQ(classes().rowCount(), 3);
-    EXPECT_TRUE(child<QLabel>("lblProblem")->isVisible());
+    auto* problem = child<QLabel>("lblProblem");
+    for (const QString& name : {QStringLiteral("A,B"), QStringLiteral("   ")}) {
+        addAs(name);
+        EXPECT_EQ(classes().rowCount(), 3) << name.toStdString();
+        EXPECT_TRUE(problem->isVisible()) << name.toStdString();
+    }
+    // A name that is fine clears the complaint.
+    addAs(QStringLiteral("W21"));
+    EXPECT_EQ(classes().rowCount(), 4);
+    EXPECT_FALSE(problem->isVisible());
+
+    // A name the code page cannot hold is named.
+    addAs(QStringLiteral("Zoë😀"));
+    click("cmdOK");
+    EXPECT_TRUE(m_editor->isVisible());
+    EXPECT_TRUE(problem->text().contains(u"ZOË😀")) << problem->text().toStdString();
+    classes().removeRow(3);
 
     // Two rows whose names differ only in letter case cannot both be classes.
     classes().item(1, 0)->setText(QStringLiteral("m21"));

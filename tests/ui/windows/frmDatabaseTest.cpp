@@ -89,15 +89,23 @@ TEST_F(DatabaseWindowTest, DoubleClickOpensTheReadCard)
         EXPECT_FALSE(nothing.seen());
     }
 
-    // Read once: straight to the card.
+    // Read once: straight to the card, which prints a slip as elsewhere.
+    std::vector<std::shared_ptr<clsRunnerData>> printed;
+    m_window->setSlipPrinting([&printed](const auto& shown) { printed.push_back(shown); });
     QString title;
     const ModalWatcher<frmEcardInfo> info([&](frmEcardInfo& window) {
         title = window.windowTitle();
+        auto* print = window.findChild<QPushButton*>(QStringLiteral("cmdPrintSlip"));
+        EXPECT_TRUE(print && print->isVisible());
+        if (print)
+            print->click();
         window.reject();
     });
     doubleClickRow(grid(), rowOf(QStringLiteral("101")));
     EXPECT_TRUE(info.seen());
     EXPECT_EQ(title, u"Anna - Ｅカード情報");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.front()->EcardNo(), u"101");
 }
 
 TEST_F(DatabaseWindowTest, CardReadTwiceAsksWhichRead)
@@ -124,9 +132,17 @@ TEST_F(DatabaseWindowTest, CardReadTwiceAsksWhichRead)
     EXPECT_TRUE(lines[1].contains(u"10:02:00"));
     EXPECT_TRUE(cardShown);
 
-    // Closed without a choice: nothing opens.
+    // OK with nothing chosen says so; closed without a choice, nothing opens.
     const ModalWatcher<frmEcardInfo> noCard([](frmEcardInfo& window) { window.reject(); });
-    const ModalWatcher<frmSelectRunner> noChoice([](frmSelectRunner& select) { select.reject(); });
+    const ModalWatcher<frmSelectRunner> noChoice([](frmSelectRunner& select) {
+        auto* list = select.findChild<QListWidget*>(QStringLiteral("List1"));
+        list->clearSelection();
+        QTest::mouseClick(select.findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(select.isVisible());
+        EXPECT_TRUE(select.findChild<QLabel*>(QStringLiteral("lblProblem"))->isVisible());
+        select.reject();
+    });
     doubleClickRow(grid(), rowOf(QStringLiteral("102")));
     QTest::qWait(50);
     EXPECT_TRUE(noChoice.seen());
