@@ -77,6 +77,10 @@
         <source>フィニッシュ</source>
         <translation>Finish</translation>
     </message>
+    <message>
+        <source>参考</source>
+        <translation>Ref.</translation>
+    </message>
 </context>
 <context>
     <name>SharedTables</name>
@@ -259,6 +263,10 @@
     <message>
         <source>所属</source>
         <translation>Club</translation>
+    </message>
+    <message>
+        <source>参考</source>
+        <translation>Ref.</translation>
     </message>
 </context>
 <context>
@@ -885,7 +893,7 @@ If you quit now, these cards are lost.</translation>
     </message>
     <message>
         <source>プリンターのアドレス %1 が正しくありません。ホスト名か「ホスト名:ポート」（ポートは 1 から 65535）で入力してください</source>
-        <translation>The printer address %1 is not valid. Enter a host name, or "host:port" with a port from 1 to 65535</translation>
+        <translation>The printer address %1 is not valid. Enter a host name, or &quot;host:port&quot; with a port from 1 to 65535</translation>
     </message>
     <message>
         <source>フォルダ %1 がありません。

@@ -157,11 +157,16 @@ QByteArray writeHtmlResults(const LapDocument& document)
                      QCoreApplication::translate("ResultWriters", "名前"),
                      QCoreApplication::translate("ResultWriters", "記録"),
                      QCoreApplication::translate("ResultWriters", "所属"));
-        for (const auto& runner : lapClass.runners)
+        for (const auto& runner : lapClass.runners) {
+            // The page speaks the interface's language, its reference mark too.
+            const QString rank = runner.rank == u"参考"
+                                     ? QCoreApplication::translate("ResultWriters", "参考")
+                                     : runner.rank;
             html += QStringLiteral("<tr><td class=\"n\">%1</td><td>%2</td><td class=\"n\">%3</td>"
                                    "<td>%4</td></tr>\n")
-                        .arg(escaped(runner.rank), escaped(runner.name), escaped(runner.result),
+                        .arg(escaped(rank), escaped(runner.name), escaped(runner.result),
                              escaped(runner.club));
+        }
         html += QStringLiteral("</table>\n");
 
         for (const auto& runner : lapClass.runners) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolTip>
 
@@ -168,6 +169,17 @@ void sortOnHeaderClick(QTableView& grid, std::function<void(int column)> clicked
     grid.horizontalHeader()->setSectionsClickable(false);
     grid.horizontalHeader()->viewport()->installEventFilter(
         new HeaderClicks(grid, std::move(clicked)));
+}
+
+void setColumnWidthForHeader(QTableView& grid, int column, int width)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    const QString text = grid.model()->headerData(column, Qt::Horizontal).toString();
+    // The text and the room a header section draws around it.
+    const int margin =
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    grid.setColumnWidth(column,
+                        std::max(width, header->fontMetrics().horizontalAdvance(text) + margin));
 }
 
 QLabel* makeProblemLabel(QWidget* parent)

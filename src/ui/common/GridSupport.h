@@ -36,6 +36,10 @@ bool genericLess(const QString& a, const QString& b);
 // a cell cut short shows its whole text as a tooltip.
 void setUpGrid(QTableView& grid);
 
+// Sets the column to `width` pixels, or wider where its header's text needs
+// more (a translation may be longer than the original).
+void setColumnWidthForHeader(QTableView& grid, int column, int width);
+
 // Calls `clicked` with the column under the pointer when the header is
 // clicked without a drag, so that dragging a border resizes instead. The
 // column is found from the columns' present right edges (columnAtTwips).

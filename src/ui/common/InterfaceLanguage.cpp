@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace vantrell {
@@ -42,6 +43,12 @@ QString chooseInterfaceLanguage(const QStringList& arguments, const QString& set
 
 bool installInterfaceLanguage(QCoreApplication& application, const QString& language)
 {
+    // Qt's dialogs name months and file types in the default locale's
+    // language: it follows the choice where the system's locale differs (C).
+    const QLocale::Language wanted = language == Japanese ? QLocale::Japanese : QLocale::English;
+    if (QLocale().language() != wanted)
+        QLocale::setDefault(
+            QLocale(wanted, language == Japanese ? QLocale::Japan : QLocale::AnyTerritory));
     bool complete = true;
     if (language != Japanese)
         complete =

@@ -66,7 +66,8 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const
     const clsRunnerData& runner = *m_runners[size_t(index.row())];
     switch (index.column()) {
     case RankColumn:
-        return runner.Rank();
+        // The data keeps its reference mark; the window speaks its language.
+        return runner.IsRefer() && !runner.Rank().isEmpty() ? tr("参考") : runner.Rank();
     case NameColumn:
         return runner.RunnerName();
     case ResultColumn:

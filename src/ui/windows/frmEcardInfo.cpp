@@ -121,9 +121,9 @@ void frmEcardInfo::fillGrid(const clsEcardTagData& card)
     for (const auto& classData : classes)
         headers.append(classData->ClassName);
     m_grdEcard->setHorizontalHeaderLabels(headers);
-    m_grdEcard->setColumnWidth(0, twipsToPixels(NumberColumnTwips));
-    m_grdEcard->setColumnWidth(1, twipsToPixels(TimeColumnTwips));
-    m_grdEcard->setColumnWidth(2, twipsToPixels(TimeColumnTwips));
+    setColumnWidthForHeader(*m_grdEcard, 0, twipsToPixels(NumberColumnTwips));
+    setColumnWidthForHeader(*m_grdEcard, 1, twipsToPixels(TimeColumnTwips));
+    setColumnWidthForHeader(*m_grdEcard, 2, twipsToPixels(TimeColumnTwips));
 
     for (int slot = 1; slot <= slots; ++slot) {
         const auto text = [](const QString& value) { return new QTableWidgetItem(value); };

@@ -3,6 +3,7 @@
 #include "lap/BuiltInLapComponent.h"
 #include "lap/LapExport.h"
 #include "storage/Settings.h"
+#include "storage/TextFile.h"
 #include "support/QtPrinters.h"
 #include "ui/main/MainWindowFixture.h"
 #include "ui/windows/frmClass.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTranslator>
 
 using namespace vantrell;
@@ -31,11 +33,13 @@ struct InstalledLanguage
     }
     ~InstalledLanguage()
     {
+        QLocale::setDefault(locale);
         for (QTranslator* translator : QApplication::instance()->findChildren<QTranslator*>()) {
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }
     }
+    const QLocale locale; // the default before
     bool installed = false;
 };
 
@@ -85,9 +89,13 @@ protected:
         makeWindow(); // built in the language now installed
         m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\n");
         m_data.write(QStringLiteral("Database.csv"), "EMIT,Name,Club\r\n123456,Anna,OLC\r\n");
+        // A runner who runs for reference only.
+        m_data.write(QStringLiteral("Name.txt"),
+                     encodeAnsi(u"Ｅカード番号,名前,所属,参考記録\r\n654321,Ben,OLC,参考\r\n"));
         m_window->show();
         m_window->SelectFolder(m_data.path());
         deliver(Card);
+        deliver(QString(Card).replace(u"123456"_qs, u"654321"_qs));
         selectClass(QStringLiteral("Long"));
     }
 
@@ -102,6 +110,10 @@ TEST_F(InterfaceLanguageTest, EveryWindowSpeaksEnglishAndTheCardLogStaysAsItIs)
     openEvent();
     EXPECT_EQ(japaneseTexts(*m_window), QStringList());
     EXPECT_EQ(label("lblDataFolder").left(12), u"Data folder:");
+    QStringList places;
+    for (const QString& row : gridRows())
+        places.append(row.section(u'\t', 0, 0));
+    EXPECT_EQ(places, (QStringList{QStringLiteral("Ref."), QStringLiteral("1")}));
 
     frmClass editor(m_state, m_window.get());
     editor.show();
@@ -114,12 +126,21 @@ TEST_F(InterfaceLanguageTest, EveryWindowSpeaksEnglishAndTheCardLogStaysAsItIs)
     info.setRunnerData(m_state.Runners.front());
     info.show();
     EXPECT_EQ(japaneseTexts(info), QStringList());
+    // Headers whole, however long their translation.
+    auto* splits = info.findChild<QTableWidget*>(QStringLiteral("grdEcard"));
+    for (int column = 0; column < 3; ++column) {
+        const QString header = splits->horizontalHeaderItem(column)->text();
+        EXPECT_GT(splits->columnWidth(column),
+                  splits->horizontalHeader()->fontMetrics().horizontalAdvance(header))
+            << header.toStdString();
+    }
     frmSelectRunner select(m_window.get());
     select.show();
     EXPECT_EQ(japaneseTexts(select), QStringList());
 
     // What goes into files does not follow the interface; the results page does.
-    EXPECT_EQ(m_data.read(QStringLiteral("Ecard.txt")), Card.toLatin1() + ";\r\n");
+    EXPECT_TRUE(m_data.read(QStringLiteral("Ecard.txt")).startsWith(Card.toLatin1() + ";\r\n"));
+    EXPECT_EQ(m_state.Runners[1]->Rank(), u"参考"); // as the files keep it
     BuiltInLapComponent component;
     ASSERT_TRUE(fillLapComponent(component, m_state, QStringLiteral("Vantrell"), 46000));
     const QString page = QString::fromUtf8(component.render(BuiltInLapComponent::HtmlPage));
@@ -147,14 +168,22 @@ TEST_F(InterfaceLanguageTest, TheLanguageChosenInTheMenuIsKeptForTheNextStart)
 TEST_F(InterfaceLanguageTest, JapaneseIsTheSourceAndQtsDialogsFollowIt)
 {
     const QString qtEnglish = QFileDialog::tr("File &name:");
-    const InstalledLanguage japanese(Japanese);
-    ASSERT_TRUE(japanese.installed);
-    EXPECT_TRUE(QFileDialog::tr("File &name:").contains(u"ファイル名"))
-        << QFileDialog::tr("File &name:").toStdString();
-    EXPECT_NE(QFileDialog::tr("File &name:"), qtEnglish);
-    openEvent();
-    EXPECT_EQ(child<QMenu>("mnuConfig")->title(), u"設定(&C)");
-    EXPECT_EQ(label("lblDataFolder").left(8), u"データフォルダ:");
+    const QLocale before;
+    QLocale::setDefault(QLocale::c()); // a machine whose locale is C
+    {
+        const InstalledLanguage japanese(Japanese);
+        ASSERT_TRUE(japanese.installed);
+        // Months and file types in Qt's dialogs come from the default locale.
+        EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+        EXPECT_EQ(QLocale().monthName(12), u"12月");
+        EXPECT_TRUE(QFileDialog::tr("File &name:").contains(u"ファイル名"))
+            << QFileDialog::tr("File &name:").toStdString();
+        EXPECT_NE(QFileDialog::tr("File &name:"), qtEnglish);
+        openEvent();
+        EXPECT_EQ(child<QMenu>("mnuConfig")->title(), u"設定(&C)");
+        EXPECT_EQ(label("lblDataFolder").left(8), u"データフォルダ:");
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(InterfaceLanguage, ArgumentThenSettingThenSystemDecide)
