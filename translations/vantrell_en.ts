@@ -32,6 +32,123 @@
     </message>
 </context>
 <context>
+    <name>LoadText</name>
+    <message>
+        <source>カードの行ではありません。読み飛ばしました</source>
+        <translation>not a card line; skipped</translation>
+    </message>
+    <message>
+        <source>カード %1: 前の行の写しです。読み飛ばしました</source>
+        <translation>card %1: a copy of an earlier line; skipped</translation>
+    </message>
+    <message>
+        <source>カード %1 は同じパンチで前に読み取られています。最初の読み取りを使います</source>
+        <translation>card %1 was read before with the same punches; the first reading is kept</translation>
+    </message>
+    <message>
+        <source>カード %1: 最後のパンチの時刻が hh:mm:ss の形で書かれていません。%2 と読みました</source>
+        <translation>card %1: the last punch's time is not written in full (hh:mm:ss); read as %2</translation>
+    </message>
+    <message>
+        <source>クラス %1 はすでにあります。この行は読み飛ばしました</source>
+        <translation>class %1 is already defined; line skipped</translation>
+    </message>
+    <message>
+        <source>コントロールが %1 個あり、%2 個を超えています。このクラスは読み飛ばしました</source>
+        <translation>%1 controls, more than %2; class skipped</translation>
+    </message>
+    <message>
+        <source>クラス名がありません。この行は読み飛ばしました</source>
+        <translation>class without a name; line skipped</translation>
+    </message>
+    <message>
+        <source>カンマがありません。行全体をコントロールのないクラス名として読みました</source>
+        <translation>no comma: the whole line is read as a class name without controls</translation>
+    </message>
+    <message>
+        <source>コントロールコード %1 は範囲外です。0 としました</source>
+        <translation>control code %1 is out of range; 0 taken</translation>
+    </message>
+    <message>
+        <source>コントロール %1 の「%2」は 0 から %3 のコードではありません。%4 と読みました</source>
+        <translation>control %1 "%2" is not a code from 0 to %3; read as %4</translation>
+    </message>
+    <message>
+        <source>読み取れません</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>この行の文字コードで読めない文字を置き換えました</source>
+        <translation>characters that cannot be read in this file's encoding were replaced</translation>
+    </message>
+    <message>
+        <source>%1: このファイルに保存できない文字があります</source>
+        <translation>%1: some characters cannot be stored in this file</translation>
+    </message>
+</context>
+<context>
+    <name>NameListText</name>
+    <message>
+        <source>列が %1 を超えています。残りの列は使いません</source>
+        <translation>more than %1 columns; the rest are ignored</translation>
+    </message>
+    <message>
+        <source>カード番号が範囲外です。この行は読み飛ばしました</source>
+        <translation>card number out of range; line skipped</translation>
+    </message>
+    <message>
+        <source>ダブルクォートを除いて、カード %1、名前「%2」、所属「%3」と読みました</source>
+        <translation>double quotes dropped; read as card %1, name "%2", club "%3"</translation>
+    </message>
+</context>
+<context>
+    <name>PrintText</name>
+    <message>
+        <source>%1: プリンターがデータを受け取らなくなりました（電源が切れたか、用紙切れ？）</source>
+        <translation>%1: the printer stopped taking data (off, or out of paper?)</translation>
+    </message>
+    <message>
+        <source>%1: プリンターがデータを受け取らなくなりました（%2）</source>
+        <translation>%1: the printer stopped taking data (%2)</translation>
+    </message>
+    <message>
+        <source>%1: プリンターがスリップを最後まで受け取りませんでした</source>
+        <translation>%1: the printer did not take the whole slip</translation>
+    </message>
+    <message>
+        <source>%1: 作成できません</source>
+        <translation>%1: cannot be created</translation>
+    </message>
+    <message>
+        <source>既定のプリンターが設定されていません</source>
+        <translation>no default printer is set up</translation>
+    </message>
+    <message>
+        <source>プリンター %1 が設定されていません</source>
+        <translation>printer %1 is not set up</translation>
+    </message>
+    <message>
+        <source>%1: 印刷できませんでした</source>
+        <translation>%1: printing failed</translation>
+    </message>
+    <message>
+        <source>%1: 書き込めません</source>
+        <translation>%1: cannot be written</translation>
+    </message>
+    <message>
+        <source>プリンターが選ばれていません</source>
+        <translation>no printer is chosen</translation>
+    </message>
+    <message>
+        <source>%1: プリンターのアドレスではありません（ホスト名かホスト名:ポート）</source>
+        <translation>%1: not a printer address (host or host:port)</translation>
+    </message>
+</context>
+<context>
     <name>ResultPublisher</name>
     <message>
         <source>フォルダがありません</source>

@@ -1,5 +1,6 @@
 #include "print/PrinterLinks.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 
 #include <cerrno>
@@ -73,8 +74,11 @@ bool DevicePrinterLink::send(const QByteArray& job, QString* error)
         pollfd ready{fd, POLLOUT, 0};
         const int polled = ::poll(&ready, 1, m_timeoutMs);
         if (polled == 0) {
-            *error = QStringLiteral("%1: the printer stopped taking data (off, or out of paper?)")
-                         .arg(m_path);
+            *error =
+                QCoreApplication::translate(
+                    "PrintText",
+                    "%1: プリンターがデータを受け取らなくなりました（電源が切れたか、用紙切れ？）")
+                    .arg(m_path);
             ok = false;
             break;
         }
@@ -111,7 +115,8 @@ bool TcpPrinterLink::send(const QByteArray& job, QString* error)
     // job after one timeout.
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(m_timeoutMs)) {
-            *error = QStringLiteral("%1: the printer stopped taking data (%2)")
+            *error = QCoreApplication::translate(
+                         "PrintText", "%1: プリンターがデータを受け取らなくなりました（%2）")
                          .arg(printer, socket.errorString());
             socket.abort();
             return false;
@@ -120,7 +125,9 @@ bool TcpPrinterLink::send(const QByteArray& job, QString* error)
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState &&
         !socket.waitForDisconnected(m_timeoutMs)) {
-        *error = QStringLiteral("%1: the printer did not take the whole slip").arg(printer);
+        *error = QCoreApplication::translate(
+                     "PrintText", "%1: プリンターがスリップを最後まで受け取りませんでした")
+                     .arg(printer);
         socket.abort();
         return false;
     }

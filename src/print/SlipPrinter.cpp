@@ -2,6 +2,7 @@
 
 #include "print/EscPos.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,8 @@ bool QtSlipPrinter::print(const Slip& slip, QString* error)
     QPrinter printer(QPrinter::HighResolution);
     if (!m_pdfFolder.isEmpty()) {
         if (!QDir().mkpath(m_pdfFolder)) {
-            *error = QStringLiteral("%1: cannot be created").arg(m_pdfFolder);
+            *error =
+                QCoreApplication::translate("PrintText", "%1: 作成できません").arg(m_pdfFolder);
             return false;
         }
         // One file per slip, never replaced, named by printing time and card:
@@ -60,9 +62,12 @@ bool QtSlipPrinter::print(const Slip& slip, QString* error)
                                       ? QPrinterInfo::defaultPrinter()
                                       : QPrinterInfo::printerInfo(m_printerName);
         if (info.isNull()) {
-            *error = m_printerName.isEmpty()
-                         ? QStringLiteral("no default printer is set up")
-                         : QStringLiteral("printer %1 is not set up").arg(m_printerName);
+            *error =
+                m_printerName.isEmpty()
+                    ? QCoreApplication::translate("PrintText",
+                                                  "既定のプリンターが設定されていません")
+                    : QCoreApplication::translate("PrintText", "プリンター %1 が設定されていません")
+                          .arg(m_printerName);
             return false;
         }
         printer.setPrinterName(info.printerName());
@@ -72,14 +77,15 @@ bool QtSlipPrinter::print(const Slip& slip, QString* error)
         printSlips(printer, {slip}, m_paper) && printer.printerState() != QPrinter::Error;
     if (m_pdfFolder.isEmpty()) {
         if (!printed)
-            *error = QStringLiteral("%1: printing failed").arg(printer.printerName());
+            *error = QCoreApplication::translate("PrintText", "%1: 印刷できませんでした")
+                         .arg(printer.printerName());
         return printed;
     }
     const QString part = printer.outputFileName();
     const QString path = part.chopped(5);
     if (!printed || !QFile::rename(part, path)) {
         QFile::remove(part);
-        *error = QStringLiteral("%1: cannot be written").arg(path);
+        *error = QCoreApplication::translate("PrintText", "%1: 書き込めません").arg(path);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "print/PrinterLinks.h"
 #include "print/PrintSettings.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace vantrell {
@@ -57,9 +58,10 @@ public:
         while (m_queue.takeFirst(&slip, &factory, &generation)) {
             QString problem;
             const auto printer = factory ? factory() : nullptr;
-            const bool printed = printer
-                                     ? printer->print(slip, &problem)
-                                     : (problem = QStringLiteral("no printer is chosen"), false);
+            const bool printed = printer ? printer->print(slip, &problem)
+                                         : (problem = QCoreApplication::translate(
+                                                "PrintText", "プリンターが選ばれていません"),
+                                            false);
             m_queue.finishFirst(generation, printed, problem);
             if (!printed) {
                 m_retry.start();
@@ -181,7 +183,9 @@ std::unique_ptr<SlipPrinter> makeSlipPrinter(const PrintSettings& settings)
         const auto address = parsePrinterAddress(settings.address);
         if (!address)
             return std::make_unique<RefusingPrinter>(
-                QStringLiteral("%1: not a printer address (host or host:port)")
+                QCoreApplication::translate(
+                    "PrintText",
+                    "%1: プリンターのアドレスではありません（ホスト名かホスト名:ポート）")
                     .arg(settings.address));
         return std::make_unique<EscPosSlipPrinter>(
             std::make_unique<TcpPrinterLink>(address->host, address->port, settings.timeoutMs),

@@ -11,11 +11,18 @@
 #include "storage/PathRoutines.h"
 #include "storage/TextFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vantrell {
 
 namespace {
+
+// Texts the operator reads, in the interface's language.
+struct LoadText
+{
+    Q_DECLARE_TR_FUNCTIONS(LoadText)
+};
 
 // The lines of a file that is there and readable.
 std::optional<QStringList> linesOf(const QString& path, LoadReport& report)
@@ -96,7 +103,8 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, Load
         QString key = parse.takeKey(i);
         if (!card->IsValid()) {
             state.CardLog->Add(std::move(key), card);
-            report.warn(parse.path(), int(i + 1), QStringLiteral("not a card line; skipped"));
+            report.warn(parse.path(), int(i + 1),
+                        LoadText::tr("カードの行ではありません。読み飛ばしました"));
             continue;
         }
         if (!state.CardLog->Add(std::move(key), card)) {
@@ -104,16 +112,16 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, Load
             const auto& first = *state.CardLog->Find(card->IdentityKey());
             report.warn(parse.path(), int(i + 1),
                         (first->RuvuziFormat() == card->RuvuziFormat()
-                             ? QStringLiteral("card %1: a copy of an earlier line; skipped")
-                             : QStringLiteral("card %1 was read before with the same punches; "
-                                              "the first reading is kept"))
+                             ? LoadText::tr("カード %1: 前の行の写しです。読み飛ばしました")
+                             : LoadText::tr("カード %1 は同じパンチで前に読み取られています。"
+                                            "最初の読み取りを使います"))
                             .arg(card->EcardNo));
             continue;
         }
         if (parse.lastTimeIsIrregular(i))
             report.warn(parse.path(), int(i + 1),
-                        QStringLiteral("card %1: the last punch's time is not written in full "
-                                       "(hh:mm:ss); read as %2")
+                        LoadText::tr("カード %1: 最後のパンチの時刻が hh:mm:ss の形で書かれて"
+                                     "いません。%2 と読みました")
                             .arg(card->EcardNo)
                             .arg(formatHhNnSs(card->ControlTime(listedSlots(*card)))));
         auto runner = std::make_shared<clsRunnerData>();
@@ -169,7 +177,7 @@ void loadClassLines(ProgramState& state, const QString& path, const QStringList&
         }
         if (!state.Classes.Add(classData->ClassName, classData)) {
             report.warn(path, int(i + 1),
-                        QStringLiteral("class %1 is already defined; line skipped")
+                        LoadText::tr("クラス %1 はすでにあります。この行は読み飛ばしました")
                             .arg(classData->ClassName));
             continue;
         }
@@ -199,7 +207,8 @@ std::shared_ptr<clsClassData> parseClassLine(const QString& line, QString* probl
     fields.setExpression(line);
     const int controls = fields.Bound() - 1;
     if (controls > clsClassData::LastPosition) {
-        *problem = QStringLiteral("%1 controls, more than %2; class skipped")
+        *problem = LoadText::tr("コントロールが %1 個あり、%2 個を超えています。"
+                                "このクラスは読み飛ばしました")
                        .arg(controls)
                        .arg(clsClassData::LastPosition);
         return nullptr;
@@ -208,25 +217,28 @@ std::shared_ptr<clsClassData> parseClassLine(const QString& line, QString* probl
     classData->ClassName = fields.Value(0);
     // A nameless class would take runners no list can show.
     if (trimSpaces(classData->ClassName).isEmpty()) {
-        *problem = QStringLiteral("class without a name; line skipped");
+        *problem = LoadText::tr("クラス名がありません。この行は読み飛ばしました");
         return nullptr;
     }
     // Lines are read as they always were; what may not be meant is listed.
     QStringList doubts;
     if (fields.Bound() == 0)
-        doubts.append(QStringLiteral("no comma: the whole line is the class name, without "
-                                     "controls"));
+        doubts.append(
+            LoadText::tr("カンマがありません。行全体をコントロールのないクラス名として読みました"));
     for (int j = 2; j <= fields.Bound(); ++j) {
         const QString field = fields.Value(j);
         const auto code = textToInt32(field);
         if (!code)
-            doubts.append(QStringLiteral("control code %1 is out of range; 0 taken").arg(field));
+            doubts.append(
+                LoadText::tr("コントロールコード %1 は範囲外です。0 としました").arg(field));
         else if (!isControlCode(field))
-            doubts.append(QStringLiteral("control %1 \"%2\" is not a code from 0 to %3; read as %4")
-                              .arg(j - 1)
-                              .arg(field)
-                              .arg(HighestCode)
-                              .arg(*code));
+            doubts.append(
+                LoadText::tr("コントロール %1 の「%2」は 0 から %3 のコードではありません。"
+                             "%4 と読みました")
+                    .arg(j - 1)
+                    .arg(field)
+                    .arg(HighestCode)
+                    .arg(*code));
         classData->SetUnitNo(j - 1, code.value_or(0));
     }
     *problem = doubts.join(QStringLiteral("; "));

@@ -2,6 +2,7 @@
 
 #include "storage/PathRoutines.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vantrell {
@@ -12,8 +13,9 @@ bool checkReadable(const QString& path, LoadReport& report)
         return true;
     const QFileInfo info(path);
     if (info.exists() && !info.isDir())
-        report.fail(path, info.isFile() ? QStringLiteral("cannot be read")
-                                        : QStringLiteral("not a regular file"));
+        report.fail(path, info.isFile() ? QCoreApplication::translate("LoadText", "読み取れません")
+                                        : QCoreApplication::translate(
+                                              "LoadText", "通常のファイルではありません"));
     return false;
 }
 

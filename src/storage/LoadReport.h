@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -41,8 +42,8 @@ inline void warnDamagedLines(const QString& file, const QList<int>& lines, LoadR
 {
     for (int line : lines)
         report.warn(file, line,
-                    QStringLiteral("characters that cannot be read in this file's encoding "
-                                   "were replaced"));
+                    QCoreApplication::translate(
+                        "LoadText", "この行の文字コードで読めない文字を置き換えました"));
 }
 
 } // namespace vantrell

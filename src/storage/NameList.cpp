@@ -6,6 +6,7 @@
 #include "storage/PathRoutines.h"
 #include "storage/TextFile.h"
 
+#include <QCoreApplication>
 #include <QVarLengthArray>
 
 #include <array>
@@ -14,6 +15,12 @@
 namespace vantrell {
 
 namespace {
+
+// Texts the operator reads, in the interface's language.
+struct NameListText
+{
+    Q_DECLARE_TR_FUNCTIONS(NameListText)
+};
 
 enum class Column
 {
@@ -213,7 +220,7 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
             headerRead = true;
             if (fields.size() > MaxHeaderFields)
                 report.warn(path, number,
-                            QStringLiteral("more than %1 columns; the rest are ignored")
+                            NameListText::tr("列が %1 を超えています。残りの列は使いません")
                                 .arg(MaxHeaderFields));
             for (qsizetype k = 0; k < std::min<qsizetype>(fields.size(), MaxHeaderFields); ++k)
                 columns.push_back(columnFor(fields[k].toString()));
@@ -246,11 +253,12 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
             }
         }
         if (!numberFits)
-            report.warn(path, number, QStringLiteral("card number out of range; line skipped"));
+            report.warn(path, number,
+                        NameListText::tr("カード番号が範囲外です。この行は読み飛ばしました"));
         else if (!unquoted.isNull() && quotesChangeTheReading(written, fields))
             report.warn(path, number,
-                        QStringLiteral("double quotes dropped; read as card %1, name \"%2\", "
-                                       "club \"%3\"")
+                        NameListText::tr("ダブルクォートを除いて、カード %1、名前「%2」、"
+                                         "所属「%3」と読みました")
                             .arg(entry->TagNo)
                             .arg(entry->RunnerName, entry->ClubName));
         if (entry->TagNo == 0)

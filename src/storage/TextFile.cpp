@@ -2,6 +2,7 @@
 
 #include "storage/PathRoutines.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -248,7 +249,9 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
     bool lossless = true;
     const QByteArray bytes = encode(text, encoding, &lossless);
     if (!lossless) {
-        *error = QStringLiteral("%1: some characters cannot be stored in this file").arg(path);
+        *error =
+            QCoreApplication::translate("LoadText", "%1: このファイルに保存できない文字があります")
+                .arg(path);
         return false;
     }
 
@@ -278,7 +281,8 @@ bool OpenDataFile(QFile& file)
     // A device or pipe in place of a data file could be read, or waited on, for ever.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        throw FileReadError(path, QStringLiteral("not a regular file"));
+        throw FileReadError(
+            path, QCoreApplication::translate("LoadText", "通常のファイルではありません"));
     if (!FileExists(path))
         return false;
     if (!file.open(QIODevice::ReadOnly))

@@ -173,7 +173,7 @@ TEST(TcpPrinterLink, PrinterThatIsOffOrStallsFailsWithinItsTimeout)
         const char16_t* where;
         const char16_t* why;
     } cases[] = {
-        {"stalled", stalledPort, u"127.0.0.1", u"stopped taking data"},
+        {"stalled", stalledPort, u"127.0.0.1", u"データを受け取らなくなりました"},
         {"off", closedPort, u"127.0.0.1", u"refused"},
     };
     for (const auto& c : cases) {
@@ -211,7 +211,7 @@ TEST(DevicePrinterLink, WritesTheJobOrFailsWithinItsTimeout)
     clock.start();
     EXPECT_FALSE(DevicePrinterLink(fifo, 9600, 300).send(QByteArray(1 << 20, 'x'), &error));
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_TRUE(error.contains(u"stopped taking data")) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"データを受け取らなくなりました")) << error.toStdString();
     ::close(reader);
 
     // No printer plugged in.

@@ -85,14 +85,14 @@ TEST_F(FolderLoaderTest, EveryDroppedLineIsListedAndTheFirstReadingKept)
         QByteArray line;
         const char* reason;
     } dropped[] = {
-        {first, "a copy of an earlier line"},
-        {changed(first, "10:20:30", "10:25:00"), "read before with the same punches"},
-        {changed(first, "00:50:00", "00:50:01"), "read before with the same punches"},
-        {lying, "read before with the same punches"},
-        {changed(lying, "00:06:08", "00:06:09"), "read before with the same punches"},
-        {changed(lying, ", 250, 00:06:08", ", 99, 00:50:01"), "read before with the same punches"},
-        {"garbage", "not a card line"},
-        {"garbage", "not a card line"},
+        {first, "前の行の写し"},
+        {changed(first, "10:20:30", "10:25:00"), "同じパンチで前に読み取られて"},
+        {changed(first, "00:50:00", "00:50:01"), "同じパンチで前に読み取られて"},
+        {lying, "同じパンチで前に読み取られて"},
+        {changed(lying, "00:06:08", "00:06:09"), "同じパンチで前に読み取られて"},
+        {changed(lying, ", 250, 00:06:08", ", 99, 00:50:01"), "同じパンチで前に読み取られて"},
+        {"garbage", "カードの行ではありません"},
+        {"garbage", "カードの行ではありません"},
     };
     QByteArray log = first + ";\r\n" + CardB + ";\r\n";
     for (const auto& d : dropped)
@@ -104,10 +104,10 @@ TEST_F(FolderLoaderTest, EveryDroppedLineIsListedAndTheFirstReadingKept)
         SCOPED_TRACE(dropped[i].line.toStdString());
         EXPECT_EQ(report.warnings[i].line, i + 3);
         EXPECT_TRUE(report.warnings[i].file.endsWith(u"Ecard.txt"));
-        EXPECT_TRUE(report.warnings[i].text().contains(QString::fromLatin1(dropped[i].reason)))
+        EXPECT_TRUE(report.warnings[i].text().contains(QString::fromUtf8(dropped[i].reason)))
             << report.warnings[i].text().toStdString();
     }
-    EXPECT_TRUE(report.warnings[0].text().contains(u"card 7"));
+    EXPECT_TRUE(report.warnings[0].text().contains(u"カード 7"));
     ASSERT_EQ(m_state.Runners.size(), 2);
     EXPECT_EQ(m_state.Runners[0]->TagData()->RuvuziFormat(), QString::fromLatin1(first));
 }
@@ -190,9 +190,9 @@ TEST_F(FolderLoaderTest, ALogOfManySegmentsLoadsLikeASmallOne)
         const LoadReport report = load();
         ASSERT_EQ(report.warnings.size(), c.warnings) << c.kind;
         EXPECT_EQ(report.warnings[0].line, cards + 1) << c.kind;
-        EXPECT_TRUE(report.warnings[1].text().contains(u"card 1")) << c.kind;
+        EXPECT_TRUE(report.warnings[1].text().contains(u"カード 1 ")) << c.kind;
         EXPECT_EQ(report.warnings[1].line, cards + 2) << c.kind;
-        EXPECT_TRUE(report.warnings[2].text().contains(u"card 2")) << c.kind;
+        EXPECT_TRUE(report.warnings[2].text().contains(u"カード 2 ")) << c.kind;
         EXPECT_EQ(report.warnings[2].line, cards + 3) << c.kind;
         ASSERT_EQ(m_state.Runners.size(), cards) << c.kind;
         EXPECT_EQ(m_state.Runners.last()->EcardNo(), QString::number(cards)) << c.kind;
@@ -206,7 +206,7 @@ TEST_F(FolderLoaderTest, DamagedCardLogLinesAreReported)
     const LoadReport report = load();
     ASSERT_EQ(report.warnings.size(), 2);
     EXPECT_EQ(report.warnings[0].line, 2);
-    EXPECT_TRUE(report.warnings[0].message.contains(u"replaced"));
+    EXPECT_TRUE(report.warnings[0].message.contains(u"置き換えました"));
     EXPECT_EQ(report.warnings[1].line, 2);
     EXPECT_EQ(m_state.Runners.size(), 2);
 }
@@ -259,16 +259,17 @@ TEST_F(FolderLoaderTest, LinesThatMayNotMeanWhatTheySayAreListedAndReadAsBefore)
         const char* said; // nothing: no warning
     } cases[] = {
         {"Class.txt", "M21,0,31,100", true, nullptr},
-        {"Class.txt", ",0,31,100", false, "without a name"},
-        {"Class.txt", "A,0,abc,100", true, "\"abc\" is not a code from 0 to 255; read as 0"},
-        {"Class.txt", "B,0,-5,100", true, "read as -5"},
-        {"Class.txt", "C,0,99999,100", true, "read as 99999"},
-        {"Class.txt", "D,0,\xef\xbc\x93\xef\xbc\x91,100", true, "read as 0"}, // full-width 31
-        {"Class.txt", "F;0;31;100", true, "no comma"},
+        {"Class.txt", ",0,31,100", false, "クラス名がありません"},
+        {"Class.txt", "A,0,abc,100", true,
+         "「abc」は 0 から 255 のコードではありません。0 と読みました"},
+        {"Class.txt", "B,0,-5,100", true, "-5 と読みました"},
+        {"Class.txt", "C,0,99999,100", true, "99999 と読みました"},
+        {"Class.txt", "D,0,\xef\xbc\x93\xef\xbc\x91,100", true, "0 と読みました"}, // full-width 31
+        {"Class.txt", "F;0;31;100", true, "カンマがありません"},
         {"Ecard.txt", "06/12/06 10:20:30, Card No. (5), (2005,Week 12), 31, 00:05:10", true,
          nullptr},
         {"Ecard.txt", "06/12/06 10:20:30, Card No. (6), (2005,Week 12), 31, 00:2", true,
-         "read as 00:02:00"},
+         "00:02:00 と読みました"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

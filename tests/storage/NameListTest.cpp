@@ -113,7 +113,7 @@ TEST_F(NameListTest, QuotesAreDroppedAsAlwaysAndTheLinesTheyChangeAreListed)
         if (c.listed) {
             EXPECT_EQ(report.warnings[0].line, 2);
             EXPECT_TRUE(report.warnings[0].text().contains(
-                QStringLiteral("name \"%1\", club \"%2\"")
+                QStringLiteral("名前「%1」、所属「%2」")
                     .arg(QString::fromUtf16(c.name), QString::fromUtf16(c.club))))
                 << report.warnings[0].text().toStdString();
         }

@@ -99,7 +99,8 @@ TEST_F(ResultsCommand, ReportsLoadWarningsOnStderr)
     log.close();
     const Finished run = results({m_folder.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.errors.contains(u"Ecard.txt:5: not a card line")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(u"Ecard.txt:5: カードの行ではありません"))
+        << run.errors.toStdString();
     EXPECT_EQ(run.output.count(u'\n'), 4);
 }
 

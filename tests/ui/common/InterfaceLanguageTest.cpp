@@ -87,7 +87,8 @@ protected:
     void openEvent()
     {
         makeWindow(); // built in the language now installed
-        m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\n");
+        // A nameless class: its load warning speaks the interface's language.
+        m_data.write(QStringLiteral("Class.txt"), "Long,0,31,45,100\r\n,0,31,100\r\n");
         m_data.write(QStringLiteral("Database.csv"), "EMIT,Name,Club\r\n123456,Anna,OLC\r\n");
         // A runner who runs for reference only.
         m_data.write(QStringLiteral("Name.txt"),
@@ -97,6 +98,14 @@ protected:
         deliver(Card);
         deliver(QString(Card).replace(u"123456"_qs, u"654321"_qs));
         selectClass(QStringLiteral("Long"));
+    }
+
+    // The one load warning, without the folder.
+    QString loadWarning() const
+    {
+        const auto* warnings = child<QListWidget>("lstLoadWarnings");
+        return warnings->count() == 1 ? warnings->item(0)->text().section(u'/', -1)
+                                      : QString::number(warnings->count()) + u" warnings"_qs;
     }
 
     const QString Card = QStringLiteral("06/12/06 10:20:30, Card No. (123456), (2005,Week 12), "
@@ -110,6 +119,7 @@ TEST_F(InterfaceLanguageTest, EveryWindowSpeaksEnglishAndTheCardLogStaysAsItIs)
     openEvent();
     EXPECT_EQ(japaneseTexts(*m_window), QStringList());
     EXPECT_EQ(label("lblDataFolder").left(12), u"Data folder:");
+    EXPECT_EQ(loadWarning(), u"Class.txt:2: class without a name; line skipped");
     QStringList places;
     for (const QString& row : gridRows())
         places.append(row.section(u'\t', 0, 0));
@@ -182,6 +192,7 @@ TEST_F(InterfaceLanguageTest, JapaneseIsTheSourceAndQtsDialogsFollowIt)
         openEvent();
         EXPECT_EQ(child<QMenu>("mnuConfig")->title(), u"設定(&C)");
         EXPECT_EQ(label("lblDataFolder").left(8), u"データフォルダ:");
+        EXPECT_EQ(loadWarning(), u"Class.txt:2: クラス名がありません。この行は読み飛ばしました");
     }
     QLocale::setDefault(before);
 }
