@@ -47,7 +47,7 @@
     </message>
     <message>
         <source>カード %1: 最後のパンチの時刻が hh:mm:ss の形で書かれていません。%2 と読みました</source>
-        <translation>card %1: the last punch's time is not written in full (hh:mm:ss); read as %2</translation>
+        <translation>card %1: the last punch&apos;s time is not written in full (hh:mm:ss); read as %2</translation>
     </message>
     <message>
         <source>クラス %1 はすでにあります。この行は読み飛ばしました</source>
@@ -71,7 +71,7 @@
     </message>
     <message>
         <source>コントロール %1 の「%2」は 0 から %3 のコードではありません。%4 と読みました</source>
-        <translation>control %1 "%2" is not a code from 0 to %3; read as %4</translation>
+        <translation>control %1 &quot;%2&quot; is not a code from 0 to %3; read as %4</translation>
     </message>
     <message>
         <source>読み取れません</source>
@@ -83,7 +83,7 @@
     </message>
     <message>
         <source>この行の文字コードで読めない文字を置き換えました</source>
-        <translation>characters that cannot be read in this file's encoding were replaced</translation>
+        <translation>characters that cannot be read in this file&apos;s encoding were replaced</translation>
     </message>
     <message>
         <source>%1: このファイルに保存できない文字があります</source>
@@ -102,7 +102,7 @@
     </message>
     <message>
         <source>ダブルクォートを除いて、カード %1、名前「%2」、所属「%3」と読みました</source>
-        <translation>double quotes dropped; read as card %1, name "%2", club "%3"</translation>
+        <translation>double quotes dropped; read as card %1, name &quot;%2&quot;, club &quot;%3&quot;</translation>
     </message>
 </context>
 <context>
@@ -204,6 +204,10 @@
     <message>
         <source>サーバーのカードは新しい版の Vantrell のものです（形式 %1、この版は %2）。このステーションを更新してください</source>
         <translation>The server holds cards of a newer Vantrell (format %1, this version has %2). Update this station</translation>
+    </message>
+    <message>
+        <source>データベースのエラー（詳細不明）</source>
+        <translation>unknown database error</translation>
     </message>
 </context>
 <context>
@@ -497,6 +501,10 @@
     <message>
         <source>× 接続が切れました (%1)</source>
         <translation>× Connection lost (%1)</translation>
+    </message>
+    <message>
+        <source>COM%1: このポートに当たる装置がありません</source>
+        <translation>COM%1: no such port</translation>
     </message>
 </context>
 <context>

@@ -177,7 +177,7 @@ void ctlEcard250Reader::openDevice(const QString& device)
     m_comEcard->setReadBufferSize(0);
     if (device.isEmpty() || !m_comEcard->open(QIODevice::ReadOnly)) {
         const QString reason =
-            device.isEmpty() ? QStringLiteral("COM%1: no such port").arg(ComPort())
+            device.isEmpty() ? tr("COM%1: このポートに当たる装置がありません").arg(ComPort())
                              : QStringLiteral("%1: %2").arg(device, m_comEcard->errorString());
         DisConnect();
         showStatus(tr("× 接続できません"), Red, reason);

@@ -26,7 +26,9 @@ bool takeLock(QSqlQuery& query)
 QString sqlErrorText(const QSqlError& error)
 {
     const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+    return text.isEmpty()
+               ? QCoreApplication::translate("SharedTables", "データベースのエラー（詳細不明）")
+               : text;
 }
 
 QString sqlErrorText(const QSqlQuery& query, const QSqlDatabase& db)
