@@ -17,6 +17,116 @@
     </message>
 </context>
 <context>
+    <name>ImportText</name>
+    <message>
+        <source>通過点</source>
+        <translation>crossing point</translation>
+    </message>
+    <message>
+        <source>誘導区間の終わり</source>
+        <translation>end of the marked route</translation>
+    </message>
+    <message>
+        <source>地図交換</source>
+        <translation>map exchange</translation>
+    </message>
+    <message>
+        <source>途中のスタート</source>
+        <translation>second start</translation>
+    </message>
+    <message>
+        <source>コース %1</source>
+        <translation>course %1</translation>
+    </message>
+    <message>
+        <source>%1: スコア（ポイント）のコースです。Class.txt は順に回るコースしか確かめられないため、取り込みません</source>
+        <translation>%1: a score course; Class.txt can only check courses run in order, so it is not imported</translation>
+    </message>
+    <message>
+        <source>%1: %2 番目の %3（%4）は除きました</source>
+        <translation>%1: control %2, a %3 (%4), is left out</translation>
+    </message>
+    <message>
+        <source>%1: %2 番目のコントロール「%3」は番号が整数でないため除きました</source>
+        <translation>%1: control %2 "%3" is left out: its code is not a whole number</translation>
+    </message>
+    <message>
+        <source>%1: コントロールが %2 個あります。Class.txt に入るのは %3 個までのため、取り込みません</source>
+        <translation>%1: %2 controls, but Class.txt holds at most %3; not imported</translation>
+    </message>
+    <message>
+        <source>%1: クラス名「%2」のカンマを全角にしました</source>
+        <translation>%1: the comma in the class name "%2" is now a full-width one</translation>
+    </message>
+    <message>
+        <source>%1: クラス名「%2」は Class.txt に保存できないため、取り込みません</source>
+        <translation>%1: the class name "%2" cannot be stored in Class.txt; not imported</translation>
+    </message>
+    <message>
+        <source>コース %1: クラス %2 はすでにあるため、取り込みません</source>
+        <translation>course %1: class %2 is there already; not imported</translation>
+    </message>
+    <message>
+        <source>%1 は同じコントロールのコースです。これらの選手はすべて %2 に入ります</source>
+        <translation>%1 have the same controls: the runners of all of them are filed into %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished">, </translation>
+    </message>
+    <message>
+        <source>（名前なし）</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>%1: カード番号がありません</source>
+        <translation>%1: no card number</translation>
+    </message>
+    <message>
+        <source>%1: EMIT のカードがありません（%2）</source>
+        <translation>%1: no EMIT card (%2)</translation>
+    </message>
+    <message>
+        <source>%1: カード番号「%2」は番号ではありません</source>
+        <translation>%1: the card number "%2" is not a number</translation>
+    </message>
+    <message>
+        <source>%1: カード %2 は %3 も使っています。先の %3 を使います</source>
+        <translation>%1: card %2 is %3's too; %3, who comes first, keeps it</translation>
+    </message>
+    <message>
+        <source>%1: カンマとダブルクォートを全角にしました</source>
+        <translation>%1: commas and double quotes are now full-width ones</translation>
+    </message>
+    <message>
+        <source>%1: Shift_JIS にない文字があり、「?」になります</source>
+        <translation>%1: characters Shift_JIS does not have become "?"</translation>
+    </message>
+</context>
+<context>
+    <name>IofText</name>
+    <message>
+        <source>DTD のある XML は読みません</source>
+        <translation>XML with a DTD is not read</translation>
+    </message>
+    <message>
+        <source>XML として読めません: %1</source>
+        <translation>cannot be read as XML: %1</translation>
+    </message>
+    <message>
+        <source>IOF XML 3.0 ではありません（IOF XML 2.0.3 などの古い形式は読めません）</source>
+        <translation>not IOF XML 3.0 (older forms such as IOF XML 2.0.3 are not read)</translation>
+    </message>
+    <message>
+        <source>%1 です。%2 のファイルを選んでください</source>
+        <translation>this is a %1; choose a %2 file</translation>
+    </message>
+    <message>
+        <source>XML として読めません（%1 行目）: %2</source>
+        <translation>cannot be read as XML (line %1): %2</translation>
+    </message>
+</context>
+<context>
     <name>LapExport</name>
     <message>
         <source>ラップ解析コンポーネント %1 を作成できません</source>
