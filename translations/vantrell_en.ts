@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>%1: %2 番目のコントロール「%3」は番号が整数でないため除きました</source>
-        <translation>%1: control %2 "%3" is left out: its code is not a whole number</translation>
+        <translation>%1: control %2 &quot;%3&quot; is left out: its code is not a whole number</translation>
     </message>
     <message>
         <source>%1: コントロールが %2 個あります。Class.txt に入るのは %3 個までのため、取り込みません</source>
@@ -56,11 +56,11 @@
     </message>
     <message>
         <source>%1: クラス名「%2」のカンマを全角にしました</source>
-        <translation>%1: the comma in the class name "%2" is now a full-width one</translation>
+        <translation>%1: the comma in the class name &quot;%2&quot; is now a full-width one</translation>
     </message>
     <message>
         <source>%1: クラス名「%2」は Class.txt に保存できないため、取り込みません</source>
-        <translation>%1: the class name "%2" cannot be stored in Class.txt; not imported</translation>
+        <translation>%1: the class name &quot;%2&quot; cannot be stored in Class.txt; not imported</translation>
     </message>
     <message>
         <source>コース %1: クラス %2 はすでにあるため、取り込みません</source>
@@ -88,11 +88,11 @@
     </message>
     <message>
         <source>%1: カード番号「%2」は番号ではありません</source>
-        <translation>%1: the card number "%2" is not a number</translation>
+        <translation>%1: the card number &quot;%2&quot; is not a number</translation>
     </message>
     <message>
         <source>%1: カード %2 は %3 も使っています。先の %3 を使います</source>
-        <translation>%1: card %2 is %3's too; %3, who comes first, keeps it</translation>
+        <translation>%1: card %2 is %3&apos;s too; %3, who comes first, keeps it</translation>
     </message>
     <message>
         <source>%1: カンマとダブルクォートを全角にしました</source>
@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>%1: Shift_JIS にない文字があり、「?」になります</source>
-        <translation>%1: characters Shift_JIS does not have become "?"</translation>
+        <translation>%1: characters Shift_JIS does not have become &quot;?&quot;</translation>
     </message>
 </context>
 <context>
@@ -781,6 +781,76 @@ Discard them and close?</translation>
     </message>
 </context>
 <context>
+    <name>vantrell::frmImportCourses</name>
+    <message>
+        <source>コースの取り込み</source>
+        <translation>Import courses</translation>
+    </message>
+    <message>
+        <source>レース %1（%2 コース）</source>
+        <translation>Race %1 (%2 courses)</translation>
+    </message>
+    <message>
+        <source>%1（%2 コース）</source>
+        <translation>%1 (%2 courses)</translation>
+    </message>
+    <message>
+        <source>同じコントロールのコースを 1 クラスにまとめる</source>
+        <translation>Make courses with the same controls one class</translation>
+    </message>
+    <message>
+        <source>レース</source>
+        <translation>Race</translation>
+    </message>
+    <message>
+        <source>フィニッシュのコード</source>
+        <translation>Finish code</translation>
+    </message>
+    <message>
+        <source>追加: %1</source>
+        <translation>Added: %1</translation>
+    </message>
+    <message>
+        <source>コース変更: %1</source>
+        <translation>Course changed: %1</translation>
+    </message>
+    <message>
+        <source>削除: %1</source>
+        <translation>Removed: %1</translation>
+    </message>
+    <message>
+        <source>%1 を走るクラス: %2</source>
+        <translation>Classes running %1: %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmImportEntries</name>
+    <message>
+        <source>名簿の取り込み</source>
+        <translation>Import entries</translation>
+    </message>
+    <message>
+        <source>%1（あり、置き換え）</source>
+        <translation>%1 (there; replaced)</translation>
+    </message>
+    <message>
+        <source>%1 人のうち %2 人を書き込みます</source>
+        <translation>%2 of %1 entries are written</translation>
+    </message>
+    <message>
+        <source>名簿ファイル</source>
+        <translation>Name database</translation>
+    </message>
+    <message>
+        <source>%1 はすでにあります。置き換えますか？</source>
+        <translation>%1 is there already. Replace it?</translation>
+    </message>
+</context>
+<context>
     <name>vantrell::frmLiveSettings</name>
     <message>
         <source>ライブ結果の設定</source>
@@ -1038,6 +1108,42 @@ If you quit now, these cards are lost.</translation>
     <message>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>コースの取り込み(&amp;R)...</source>
+        <translation>Import cou&amp;rses...</translation>
+    </message>
+    <message>
+        <source>名簿の取り込み(&amp;E)...</source>
+        <translation>Import &amp;entries...</translation>
+    </message>
+    <message>
+        <source>IOF XML 3.0 (*.xml)|*.xml</source>
+        <translation>IOF XML 3.0 (*.xml)|*.xml</translation>
+    </message>
+    <message>
+        <source>コースの取り込み</source>
+        <translation>Import courses</translation>
+    </message>
+    <message>
+        <source>レースがありません</source>
+        <translation>The file holds no race</translation>
+    </message>
+    <message>
+        <source>Class.txt を保存できません: %1</source>
+        <translation>Cannot save Class.txt: %1</translation>
+    </message>
+    <message>
+        <source>%1 クラスを取り込みました</source>
+        <translation>%1 classes imported</translation>
+    </message>
+    <message>
+        <source>名簿の取り込み</source>
+        <translation>Import entries</translation>
+    </message>
+    <message>
+        <source>%1 に %2 人を書き込みました</source>
+        <translation>%2 entries written to %1</translation>
     </message>
 </context>
 <context>

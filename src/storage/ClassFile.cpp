@@ -21,26 +21,42 @@ bool sameCourse(const clsClassData& a, const clsClassData& b)
 
 } // namespace
 
+namespace {
+
+ClassChanges changesBetween(const ClassCollection& before, const ClassCollection& after)
+{
+    ClassChanges changes;
+    after.forEach([&](const std::shared_ptr<clsClassData>& classData) {
+        const auto* was = before.Find(classData->ClassName);
+        if (!was)
+            changes.added.append(classData->ClassName);
+        else if (!sameCourse(**was, *classData))
+            changes.changed.append(classData->ClassName);
+    });
+    before.forEach([&](const std::shared_ptr<clsClassData>& classData) {
+        if (!after.Find(classData->ClassName))
+            changes.removed.append(classData->ClassName);
+    });
+    return changes;
+}
+
+} // namespace
+
+ClassChanges classChanges(const ClassCollection& before, const QString& text)
+{
+    ProgramState parsed;
+    LoadReport ignored; // the import lists its own notes
+    loadClassLines(parsed, ClassFileName, splitTextLines(text, false), ignored);
+    return changesBetween(before, parsed.Classes);
+}
+
 ClassChanges replaceClasses(ProgramState& state, const QString& text, LoadReport& report)
 {
     ClassCollection old = std::move(state.Classes);
     state.Classes = ClassCollection(Qt::CaseInsensitive);
     loadClassLines(state, state.DataFolder + ClassFileName, splitTextLines(text, false), report);
     RebuildResults(state);
-
-    ClassChanges changes;
-    state.Classes.forEach([&](const std::shared_ptr<clsClassData>& classData) {
-        const auto* before = old.Find(classData->ClassName);
-        if (!before)
-            changes.added.append(classData->ClassName);
-        else if (!sameCourse(**before, *classData))
-            changes.changed.append(classData->ClassName);
-    });
-    old.forEach([&](const std::shared_ptr<clsClassData>& classData) {
-        if (!state.Classes.Find(classData->ClassName))
-            changes.removed.append(classData->ClassName);
-    });
-    return changes;
+    return changesBetween(old, state.Classes);
 }
 
 bool writeClassFile(const QString& dataFolder, const QByteArray& bytes, const QDateTime& modified,

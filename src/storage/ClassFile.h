@@ -18,6 +18,9 @@ struct ClassChanges
     bool isEmpty() const { return added.isEmpty() && changed.isEmpty() && removed.isEmpty(); }
 };
 
+// What the class list of a "Class.txt" text would change in `before`.
+ClassChanges classChanges(const ClassCollection& before, const QString& text);
+
 // Replaces the classes with those of the text of a "Class.txt" and files
 // every runner again.
 ClassChanges replaceClasses(ProgramState& state, const QString& text, LoadReport& report);

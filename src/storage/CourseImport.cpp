@@ -162,16 +162,20 @@ CourseImport importCourses(const IofRace& race)
 
 void mergeTwins(CourseImport& import)
 {
+    const auto named = [&import](const QString& name) {
+        return std::find_if(
+            import.classes.begin(), import.classes.end(),
+            [&](const ImportedClass& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
+    };
     for (const QStringList& twins : import.twins) {
-        const auto first = std::find_if(import.classes.begin(), import.classes.end(),
-                                        [&](const ImportedClass& c) { return c.name == twins[0]; });
-        if (first == import.classes.end())
+        const QString name = twins.join(QStringLiteral(" / "));
+        // A class of that name already: the twins stay as they are.
+        if (named(name) != import.classes.end() || named(twins[0]) == import.classes.end())
             continue;
-        ImportedClass merged = *first;
-        merged.name = twins.join(QStringLiteral(" / "));
+        ImportedClass merged = *named(twins[0]);
+        merged.name = name;
         for (const QString& twin : twins.sliced(1)) {
-            const auto other = std::find_if(import.classes.begin(), import.classes.end(),
-                                            [&](const ImportedClass& c) { return c.name == twin; });
+            const auto other = named(twin);
             if (other == import.classes.end())
                 continue;
             merged.course += QStringLiteral(" / ") + other->course;
@@ -181,8 +185,7 @@ void mergeTwins(CourseImport& import)
             }
             import.classes.erase(other);
         }
-        *std::find_if(import.classes.begin(), import.classes.end(),
-                      [&](const ImportedClass& c) { return c.name == twins[0]; }) = merged;
+        *named(twins[0]) = merged;
     }
     import.twins.clear();
 }

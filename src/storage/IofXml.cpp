@@ -64,9 +64,11 @@ template <typename Child> void forEachChild(QXmlStreamReader& reader, Child chil
         child(reader.name());
 }
 
+// An element's text on one line: a line break or tab inside a name would
+// split the line of Class.txt or of a name database it goes into.
 QString text(QXmlStreamReader& reader)
 {
-    return reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+    return reader.readElementText(QXmlStreamReader::SkipChildElements).simplified();
 }
 
 IofCourseControl::Kind kindOf(QStringView type, IofCourseControl::Kind fallback)

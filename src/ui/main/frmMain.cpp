@@ -7,6 +7,9 @@
 #include "model/TextNumber.h"
 #include "reader/ctlEcard250Reader.h"
 #include "storage/CardLog.h"
+#include "storage/ClassFile.h"
+#include "storage/CourseImport.h"
+#include "storage/EntryImport.h"
 #include "storage/FileDialog.h"
 #include "storage/FolderLoader.h"
 #include "storage/PathRoutines.h"
@@ -24,6 +27,8 @@
 #include "ui/windows/frmClass.h"
 #include "ui/windows/frmDatabase.h"
 #include "ui/windows/frmEcardInfo.h"
+#include "ui/windows/frmImportCourses.h"
+#include "ui/windows/frmImportEntries.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -31,6 +36,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -105,6 +111,15 @@ void frmMain::buildMenus()
     m_mnuLapFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_mnuLapFile->setEnabled(false);
     connect(m_mnuLapFile, &QAction::triggered, this, &frmMain::exportLaps);
+    file->addSeparator();
+    m_mnuImportCourses = file->addAction(tr("コースの取り込み(&R)..."));
+    m_mnuImportCourses->setObjectName(QStringLiteral("mnuImportCourses"));
+    m_mnuImportCourses->setEnabled(false);
+    connect(m_mnuImportCourses, &QAction::triggered, this, &frmMain::importCourses);
+    m_mnuImportEntries = file->addAction(tr("名簿の取り込み(&E)..."));
+    m_mnuImportEntries->setObjectName(QStringLiteral("mnuImportEntries"));
+    m_mnuImportEntries->setEnabled(false);
+    connect(m_mnuImportEntries, &QAction::triggered, this, &frmMain::importEntries);
     file->addSeparator();
     QAction* quit = file->addAction(tr("終了(&X)"));
     quit->setObjectName(QStringLiteral("mnuQuit"));
@@ -328,6 +343,8 @@ void frmMain::SelectFolder(const QString& path)
     m_lblTags->setText(QString::number(m_state.Runners.size()));
     m_mnuConfig->setEnabled(true);
     m_mnuLapFile->setEnabled(true);
+    m_mnuImportCourses->setEnabled(true);
+    m_mnuImportEntries->setEnabled(true);
     m_picture1->show();
     showDataFolder();
     showLoadReport(report);
@@ -703,6 +720,82 @@ void frmMain::resultsEdited()
 {
     RefreshView();
     m_liveResults->resultsChanged();
+}
+
+std::optional<QByteArray> frmMain::chooseIofFile(const QString& title)
+{
+    FileDialog& dialog = *m_services.saveDialog;
+    dialog.setFileName(QString());
+    dialog.setDirectory(m_state.DataFolder);
+    const QString path =
+        ShowFileDialog(dialog, FileDialogMode::Open, title, tr("IOF XML 3.0 (*.xml)|*.xml"));
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, title, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+void frmMain::importCourses()
+{
+    const QString title = tr("コースの取り込み");
+    const auto bytes = chooseIofFile(title);
+    if (!bytes)
+        return;
+    QString error;
+    auto data = readIofCourseData(*bytes, &error);
+    if (!data || data->races.empty()) {
+        QMessageBox::warning(this, title, data ? tr("レースがありません") : error);
+        return;
+    }
+    frmImportCourses preview(std::move(*data), m_state.Classes, this);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    const QString text = preview.classText();
+    // Names the code page cannot hold were left out of the import.
+    if (!writeClassFile(m_state.DataFolder, encodeAnsi(text), {}, &error)) {
+        QMessageBox::warning(this, title, tr("Class.txt を保存できません: %1").arg(error));
+        return;
+    }
+    // Every runner is filed again by the new courses, as after the class editor.
+    LoadReport report;
+    replaceClasses(m_state, text, report);
+    RefreshClass();
+    RefreshView();
+    m_sharing->classesSaved();
+    m_liveResults->resultsChanged();
+    statusBar()->showMessage(tr("%1 クラスを取り込みました").arg(preview.classCount()), 10'000);
+}
+
+void frmMain::importEntries()
+{
+    const QString title = tr("名簿の取り込み");
+    const auto bytes = chooseIofFile(title);
+    if (!bytes)
+        return;
+    QString error;
+    const auto entries = readIofEntries(*bytes, &error);
+    if (!entries) {
+        QMessageBox::warning(this, title, error);
+        return;
+    }
+    frmImportEntries preview(vantrell::importEntries(*entries), int(entries->size()),
+                             m_state.DataFolder, this);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    if (!writeEntryDatabase(preview.databasePath(), preview.entryImport().text, &error)) {
+        QMessageBox::warning(this, title, error);
+        return;
+    }
+    // Loaded as every name database is: listed, and its names joined to the cards.
+    SelectFolder(m_state.DataFolder);
+    statusBar()->showMessage(tr("%1 に %2 人を書き込みました")
+                                 .arg(GetFileName(preview.databasePath()))
+                                 .arg(preview.entryImport().written),
+                             10'000);
 }
 
 void frmMain::exportLaps()

@@ -102,6 +102,12 @@ private:
     void onComPortChanged(int port);
     void editClasses();
     void exportLaps();
+    // Classes from a course-setting program's courses, names from an entry
+    // system's list, each after a preview.
+    void importCourses();
+    void importEntries();
+    // The bytes of an IOF XML file the operator chooses; none when cancelled.
+    std::optional<QByteArray> chooseIofFile(const QString& title);
     void openResultRow();
     // Names or classes were edited: everything shown follows.
     void resultsEdited();
@@ -140,6 +146,8 @@ private:
 
     QAction* m_mnuSelectFolder = nullptr;
     QAction* m_mnuLapFile = nullptr;
+    QAction* m_mnuImportCourses = nullptr;
+    QAction* m_mnuImportEntries = nullptr;
     QAction* m_mnuClass = nullptr;
     QMenu* m_mnuConfig = nullptr;
     QWidget* m_picture1 = nullptr;
