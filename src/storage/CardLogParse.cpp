@@ -207,15 +207,20 @@ template <typename View> bool endsInIrregularTime(View line)
     qsizetype end = line.size();
     while (end > 0 && (unit(end - 1) == u';' || unit(end - 1) == u' '))
         --end;
+    // As the card log writes it: ", hh:mm:ss" at the end.
+    constexpr qsizetype Clock = 8;
+    if (end > Clock && unit(end - 3) == u':' && unit(end - 6) == u':' &&
+        (unit(end - Clock - 1) == u' ' || unit(end - Clock - 1) == u','))
+        return false;
     qsizetype start = end;
     while (start > 0 && unit(start - 1) != u',')
         --start;
-    while (start < end && unit(start) == u' ')
-        ++start;
-    const View time = line.sliced(start, end - start);
-    if (!time.contains(u':'))
-        return false; // the header: a card without punches
-    return time.size() != 8 || time.at(2).unicode() != u':' || time.at(5).unicode() != u':';
+    // A last field without a colon is the header of a card without punches.
+    for (qsizetype i = start; i < end; ++i) {
+        if (unit(i) == u':')
+            return true;
+    }
+    return false;
 }
 
 } // namespace

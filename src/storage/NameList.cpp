@@ -205,6 +205,8 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
     file->Items.reserve(text.count(u'\n') + 1);
     qint32 count = 0;
     TextPool pool;
+    // Most lists have no quote at all: their lines need no look for one.
+    const bool quoted = text.contains(u'"');
     // Every line is read, also a last one without its line break.
     forEachTextLine(text, [&](QStringView written, int number) {
         if (isSkipped(written))
@@ -212,7 +214,7 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
         // Double quotes are dropped wherever they stand, as name lists have
         // always been read.
         QString unquoted;
-        if (written.contains(u'"'))
+        if (quoted && written.contains(u'"'))
             unquoted = written.toString().remove(u'"');
         const QStringView line = unquoted.isNull() ? written : QStringView(unquoted);
         const auto fields = fieldsOf(line);
