@@ -330,8 +330,8 @@ TEST_F(CardExchangeTest, AServerFilledBeforeTheIdentityChangeIsReKeyedAtStart)
     }
     QList<QVariantList> rows;
     ASSERT_TRUE(ScratchDatabase::run(
-        m_database.name(), {QStringLiteral("SELECT line, identity FROM vantrell_cards ORDER BY id")},
-        {}, &rows));
+        m_database.name(),
+        {QStringLiteral("SELECT line, identity FROM vantrell_cards ORDER BY id")}, {}, &rows));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][0].toString(), lying);
     EXPECT_EQ(rows[0][1].toByteArray().toHex(), key.toHex());
