@@ -100,8 +100,9 @@ IofCourse readCourse(QXmlStreamReader& reader,
             course.family = text(reader);
         } else if (name == u"CourseControl") {
             IofCourseControl control;
-            const QStringView type = reader.attributes().value(QLatin1StringView("type"));
-            bool typed = !type.isEmpty();
+            // A copy: the reader reuses what its views point into.
+            const QString type = reader.attributes().value(QLatin1StringView("type")).toString();
+            const bool typed = !type.isEmpty();
             control.kind = kindOf(type, IofCourseControl::Kind::Control);
             if (reader.attributes().value(QLatin1StringView("mapExchange")) == u"true")
                 control.kind = IofCourseControl::Kind::MapExchange;
@@ -130,7 +131,8 @@ IofRace readRace(QXmlStreamReader& reader)
     QHash<QString, IofCourseControl::Kind> controlKinds;
     forEachChild(reader, [&](QStringView name) {
         if (name == u"Control") {
-            const QStringView type = reader.attributes().value(QLatin1StringView("type"));
+            // A copy: the reader reuses what its views point into.
+            const QString type = reader.attributes().value(QLatin1StringView("type")).toString();
             QString id;
             forEachChild(reader, [&](QStringView part) {
                 if (part == u"Id")
