@@ -27,12 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadReport report;
     loadClassLines(state, QStringLiteral("Class.txt"), splitTextLines(decodeTextFile(bytes), false),
                    report);
-    // Every class loaded comes back the same from the line the class editor writes.
+    // Every class loaded comes back the same from the line the class editor
+    // writes (a code outside 0 to 255 is noted again, and kept).
     state.Classes.forEach([](const std::shared_ptr<clsClassData>& classData) {
         QString problem;
         const auto back =
             parseClassLine(classData->ClassName + u',' + classPatternText(*classData), &problem);
-        FUZZ_CHECK(back && problem.isEmpty());
+        FUZZ_CHECK(back);
         FUZZ_CHECK(back->ClassName == classData->ClassName);
         FUZZ_CHECK(back->MaxIndex() == classData->MaxIndex());
         for (int position = 1; position <= classData->MaxIndex(); ++position)
