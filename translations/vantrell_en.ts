@@ -199,9 +199,6 @@
         <source>%1: このファイルに保存できない文字があります</source>
         <translation>%1: some characters cannot be stored in this file</translation>
     </message>
-</context>
-<context>
-    <name>NameListText</name>
     <message>
         <source>列が %1 を超えています。残りの列は使いません</source>
         <translation>more than %1 columns; the rest are ignored</translation>

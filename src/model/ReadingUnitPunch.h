@@ -41,8 +41,17 @@ ReadingUnitPunch locateReadingUnitPunch(int lastPunchedSlot, CodeOf codeOf)
     return {slot, lowBattery};
 }
 
+// How many slots a card line lists: slot 1, then up to the first empty slot.
+template <typename CodeOf> int listedSlotCount(int slotCount, CodeOf codeOf)
+{
+    int listed = 1;
+    while (listed < slotCount && codeOf(listed + 1) != 0)
+        ++listed;
+    return listed;
+}
+
 // The slots, from slot 1, that make a card's identity: the slots a card line
-// lists (slot 1, then up to the first empty slot), up to and including the
+// lists, up to and including the
 // reading unit's punch among them. What a unit adds while the card lies on it
 // (the counting last slot, low-battery marks) comes after and is left out.
 struct IdentitySlots
@@ -58,9 +67,7 @@ struct IdentitySlots
 
 template <typename CodeOf> IdentitySlots identitySlots(int slotCount, CodeOf codeOf)
 {
-    int listed = 1;
-    while (listed < slotCount && codeOf(listed + 1) != 0)
-        ++listed;
+    const int listed = listedSlotCount(slotCount, codeOf);
     const int count = std::max(1, locateReadingUnitPunch(listed, codeOf).slot);
     return {count, codeOf(count) == ReadingUnitCode};
 }

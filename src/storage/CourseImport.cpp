@@ -143,6 +143,8 @@ CourseImport importCourses(const IofRace& race)
     // take each other's runners.
     std::vector<bool> grouped(import.classes.size());
     for (size_t i = 0; i < import.classes.size(); ++i) {
+        if (grouped[i])
+            continue; // a twin of an earlier class
         QStringList twins{import.classes[i].name};
         for (size_t j = i + 1; j < import.classes.size(); ++j) {
             if (!grouped[j] && import.classes[j].controls == import.classes[i].controls) {
@@ -150,7 +152,7 @@ CourseImport importCourses(const IofRace& race)
                 grouped[j] = true;
             }
         }
-        if (twins.size() > 1 && !grouped[i]) {
+        if (twins.size() > 1) {
             import.twins.push_back(twins);
             import.notes.append(ImportText::tr("%1 は同じコントロールのコースです。これらの"
                                                "選手はすべて %2 に入ります")

@@ -25,6 +25,19 @@ QString filterSuffix(const QString& nameFilter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+namespace {
+
+// Where the name's suffix starts, at its dot; -1 for none, or for a hidden
+// file's leading dot.
+qsizetype suffixDot(const QString& name)
+{
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot <= slash + 1 ? -1 : dot;
+}
+
+} // namespace
+
 QString nameForFilter(const QString& name, const QStringList& nameFilters, int filterIndex)
 {
     if (filterIndex < 1 || filterIndex > nameFilters.size())
@@ -32,28 +45,20 @@ QString nameForFilter(const QString& name, const QStringList& nameFilters, int f
     const QString suffix = filterSuffix(nameFilters[filterIndex - 1]);
     if (suffix.isEmpty() || name.isEmpty())
         return name;
-    const qsizetype slash = name.lastIndexOf(u'/');
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= slash + 1) // none, or a hidden file's leading dot
+    const qsizetype dot = suffixDot(name);
+    if (dot < 0)
         return name + u'.' + suffix;
-    const QString current = name.sliced(dot + 1);
-    for (const QString& filter : nameFilters) {
-        if (filterSuffix(filter).compare(current, Qt::CaseInsensitive) == 0)
-            return name.first(dot + 1) + suffix;
-    }
-    return name;
+    return filterIndexOfName(name, nameFilters) > 0 ? name.first(dot + 1) + suffix : name;
 }
 
 int filterIndexOfName(const QString& name, const QStringList& nameFilters)
 {
-    const qsizetype slash = name.lastIndexOf(u'/');
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= slash + 1)
+    const qsizetype dot = suffixDot(name);
+    if (dot < 0)
         return 0;
     const QString suffix = name.sliced(dot + 1);
     for (qsizetype i = 0; i < nameFilters.size(); ++i) {
-        const QString filtered = filterSuffix(nameFilters[i]);
-        if (!filtered.isEmpty() && filtered.compare(suffix, Qt::CaseInsensitive) == 0)
+        if (filterSuffix(nameFilters[i]).compare(suffix, Qt::CaseInsensitive) == 0)
             return int(i + 1);
     }
     return 0;

@@ -11,18 +11,11 @@
 #include "storage/PathRoutines.h"
 #include "storage/TextFile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vantrell {
 
 namespace {
-
-// Texts the operator reads, in the interface's language.
-struct LoadText
-{
-    Q_DECLARE_TR_FUNCTIONS(LoadText)
-};
 
 // The lines of a file that is there and readable.
 std::optional<QStringList> linesOf(const QString& path, LoadReport& report)
@@ -74,15 +67,6 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
     }
 }
 
-// The slots a card line lists: slot 1, then up to the first empty one.
-int listedSlots(const clsEcardTagData& card)
-{
-    int listed = 1;
-    while (listed < clsEcardTagData::SlotCount && card.ControlNum(listed + 1) != 0)
-        ++listed;
-    return listed;
-}
-
 // Keys every parsed card into the card log; each new, valid card becomes a
 // runner. Every line dropped is listed: a later reading of the same card (a
 // unit that counted on while the card lay on it, or the card placed again),
@@ -123,7 +107,10 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, Load
                         LoadText::tr("カード %1: 最後のパンチの時刻が hh:mm:ss の形で書かれて"
                                      "いません。%2 と読みました")
                             .arg(card->EcardNo)
-                            .arg(formatHhNnSs(card->ControlTime(listedSlots(*card)))));
+                            .arg(formatHhNnSs(card->ControlTime(
+                                listedSlotCount(clsEcardTagData::SlotCount, [&card](int slot) {
+                                    return card->ControlNum(slot);
+                                })))));
         auto runner = std::make_shared<clsRunnerData>();
         runner->SetTagData(card, state.NameIndex);
         state.Runners.append(runner);

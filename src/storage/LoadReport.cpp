@@ -2,7 +2,6 @@
 
 #include "storage/PathRoutines.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vantrell {
@@ -13,9 +12,8 @@ bool checkReadable(const QString& path, LoadReport& report)
         return true;
     const QFileInfo info(path);
     if (info.exists() && !info.isDir())
-        report.fail(path, info.isFile() ? QCoreApplication::translate("LoadText", "読み取れません")
-                                        : QCoreApplication::translate(
-                                              "LoadText", "通常のファイルではありません"));
+        report.fail(path, info.isFile() ? LoadText::tr("読み取れません")
+                                        : LoadText::tr("通常のファイルではありません"));
     return false;
 }
 

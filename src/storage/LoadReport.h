@@ -6,6 +6,13 @@
 
 namespace vantrell {
 
+// The texts of loads and data files the operator reads, in the interface's
+// language.
+struct LoadText
+{
+    Q_DECLARE_TR_FUNCTIONS(LoadText)
+};
+
 // What a folder load could not use. Warnings name a line that was skipped;
 // errors name a file that exists but could not be read.
 struct LoadReport
@@ -41,9 +48,7 @@ bool checkReadable(const QString& path, LoadReport& report);
 inline void warnDamagedLines(const QString& file, const QList<int>& lines, LoadReport& report)
 {
     for (int line : lines)
-        report.warn(file, line,
-                    QCoreApplication::translate(
-                        "LoadText", "この行の文字コードで読めない文字を置き換えました"));
+        report.warn(file, line, LoadText::tr("この行の文字コードで読めない文字を置き換えました"));
 }
 
 } // namespace vantrell

@@ -6,7 +6,6 @@
 #include "storage/PathRoutines.h"
 #include "storage/TextFile.h"
 
-#include <QCoreApplication>
 #include <QVarLengthArray>
 
 #include <array>
@@ -15,12 +14,6 @@
 namespace vantrell {
 
 namespace {
-
-// Texts the operator reads, in the interface's language.
-struct NameListText
-{
-    Q_DECLARE_TR_FUNCTIONS(NameListText)
-};
 
 enum class Column
 {
@@ -222,7 +215,7 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
             headerRead = true;
             if (fields.size() > MaxHeaderFields)
                 report.warn(path, number,
-                            NameListText::tr("列が %1 を超えています。残りの列は使いません")
+                            LoadText::tr("列が %1 を超えています。残りの列は使いません")
                                 .arg(MaxHeaderFields));
             for (qsizetype k = 0; k < std::min<qsizetype>(fields.size(), MaxHeaderFields); ++k)
                 columns.push_back(columnFor(fields[k].toString()));
@@ -256,11 +249,11 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
         }
         if (!numberFits)
             report.warn(path, number,
-                        NameListText::tr("カード番号が範囲外です。この行は読み飛ばしました"));
+                        LoadText::tr("カード番号が範囲外です。この行は読み飛ばしました"));
         else if (!unquoted.isNull() && quotesChangeTheReading(written, fields))
             report.warn(path, number,
-                        NameListText::tr("ダブルクォートを除いて、カード %1、名前「%2」、"
-                                         "所属「%3」と読みました")
+                        LoadText::tr("ダブルクォートを除いて、カード %1、名前「%2」、"
+                                     "所属「%3」と読みました")
                             .arg(entry->TagNo)
                             .arg(entry->RunnerName, entry->ClubName));
         if (entry->TagNo == 0)

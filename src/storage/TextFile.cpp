@@ -1,8 +1,8 @@
 #include "storage/TextFile.h"
 
+#include "storage/LoadReport.h"
 #include "storage/PathRoutines.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -249,9 +249,7 @@ bool appendTextLines(const QString& path, const QStringList& lines, const QStrin
     bool lossless = true;
     const QByteArray bytes = encode(text, encoding, &lossless);
     if (!lossless) {
-        *error =
-            QCoreApplication::translate("LoadText", "%1: このファイルに保存できない文字があります")
-                .arg(path);
+        *error = LoadText::tr("%1: このファイルに保存できない文字があります").arg(path);
         return false;
     }
 
@@ -281,8 +279,7 @@ bool OpenDataFile(QFile& file)
     // A device or pipe in place of a data file could be read, or waited on, for ever.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        throw FileReadError(
-            path, QCoreApplication::translate("LoadText", "通常のファイルではありません"));
+        throw FileReadError(path, LoadText::tr("通常のファイルではありません"));
     if (!FileExists(path))
         return false;
     if (!file.open(QIODevice::ReadOnly))

@@ -61,6 +61,17 @@ QString course(const QString& name, const QStringList& controls)
     return xml + QStringLiteral("</Course>");
 }
 
+// One note that says `noted`, or none when nothing is to be noted.
+void expectNote(const QStringList& notes, const char* noted)
+{
+    if (!noted) {
+        EXPECT_TRUE(notes.isEmpty()) << notes.join(u'\n').toStdString();
+        return;
+    }
+    ASSERT_EQ(notes.size(), 1) << notes.join(u'\n').toStdString();
+    EXPECT_TRUE(notes[0].contains(QString::fromUtf8(noted))) << notes[0].toStdString();
+}
+
 QStringList classLines(const CourseImport& import, qint32 finish = 100)
 {
     return classFileText(import, finish).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -150,13 +161,7 @@ TEST(CourseImport, CoursesBecomeClassesInCourseOrder)
             lines = {lines[0].section(u',', 0, 1)};
         }
         EXPECT_EQ(lines, c.lines);
-        if (c.noted) {
-            ASSERT_EQ(import.notes.size(), 1) << import.notes.join(u'\n').toStdString();
-            EXPECT_TRUE(import.notes[0].contains(QString::fromUtf8(c.noted)))
-                << import.notes[0].toStdString();
-        } else {
-            EXPECT_TRUE(import.notes.isEmpty()) << import.notes.join(u'\n').toStdString();
-        }
+        expectNote(import.notes, c.noted);
     }
 }
 
@@ -219,7 +224,10 @@ TEST(IofXml, ReadsAnyEncodingAndNamespaceAndRefusesWhatIsNotIof30)
          "<CourseData><IOFVersion version=\"2.0.3\"/><Course><CourseName>A</CourseName></Course>"
          "</CourseData>",
          "IOF XML 3.0 ではありません"},
-        {"another list", fixture("ResultList1.xml"), "ResultList です"},
+        {"another list",
+         "<ResultList xmlns=\"http://www.orienteering.org/datastandard/3.0\" iofVersion=\"3.0\">"
+         "<Event><Name>E</Name></Event></ResultList>",
+         "ResultList です"},
         {"a DTD",
          "<?xml version=\"1.0\"?><!DOCTYPE CourseData [<!ENTITY x \"xxxxxxxx\">]>"
          "<CourseData xmlns=\"http://www.orienteering.org/datastandard/3.0\"><RaceCourseData>"
@@ -322,13 +330,7 @@ TEST(EntryImport, EntriesBecomeNameDatabaseLines)
         EXPECT_EQ(lines.takeFirst(), entryDatabaseHeader());
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(import.written, lines.size());
-        if (c.noted) {
-            ASSERT_EQ(import.notes.size(), 1) << import.notes.join(u'\n').toStdString();
-            EXPECT_TRUE(import.notes[0].contains(QString::fromUtf8(c.noted)))
-                << import.notes[0].toStdString();
-        } else {
-            EXPECT_TRUE(import.notes.isEmpty()) << import.notes.join(u'\n').toStdString();
-        }
+        expectNote(import.notes, c.noted);
     }
 }
 

@@ -4,9 +4,9 @@
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
+#include "support/ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,11 @@ using vantrell::test::TempFolder;
 
 namespace {
 
-struct Finished
-{
-    int exitCode;
-    QString output;
-    QString errors;
-};
+using vantrell::test::Finished;
 
 Finished import(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VANTRELL_IMPORT), arguments);
-    process.waitForFinished(10000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return vantrell::test::runTool(QStringLiteral(VANTRELL_IMPORT), arguments);
 }
 
 QString example(const char* name)

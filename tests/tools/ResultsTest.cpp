@@ -1,6 +1,7 @@
 #include "storage/TextFile.h"
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,20 +15,11 @@ using vantrell::test::TempFolder;
 
 namespace {
 
-struct Finished
-{
-    int exitCode;
-    QString output;
-    QString errors;
-};
+using vantrell::test::Finished;
 
 Finished results(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VANTRELL_RESULTS), arguments);
-    process.waitForFinished(10000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return vantrell::test::runTool(QStringLiteral(VANTRELL_RESULTS), arguments);
 }
 
 class ResultsCommand : public ::testing::Test

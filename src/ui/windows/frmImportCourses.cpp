@@ -83,7 +83,8 @@ void frmImportCourses::refresh()
 {
     const CourseImport import = chosenImport();
     m_chkMergeTwins->setVisible(!import.twins.empty() || m_chkMergeTwins->isChecked());
-    const ClassChanges changes = classChanges(m_current, classText());
+    const ClassChanges changes =
+        classChanges(m_current, classFileText(import, m_spnFinishCode->value()));
     m_lstPreview->clear();
     const auto list = [this](const QString& what, const QStringList& names) {
         for (const QString& name : names)
