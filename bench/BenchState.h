@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ClassChooser.h"
 #include "model/ProgramState.h"
+#include "model/RunnerFiling.h"
 #include "RandomEvent.h"
 
 #include <memory>

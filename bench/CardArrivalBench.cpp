@@ -2,9 +2,9 @@
 // the grid refresh, with a big event loaded and a big class on screen.
 #include "BenchEvents.h"
 #include "model/clsResultSet.h"
-#include "reader/ctlEcard250Reader.h"
 #include "storage/TextFile.h"
 #include "ui/main/frmMain.h"
+#include "ui/reader/ctlEcard250Reader.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -43,7 +43,7 @@ void BM_CardArrival(benchmark::State& bench)
         auto card = std::make_shared<clsEcardTagData>();
         card->SetRuvuziFormat(later.at(next++ % later.size()));
         bench.ResumeTiming();
-        Q_EMIT window.reader()->ReadTag(card);
+        Q_EMIT window.station().reader().ReadTag(card);
     }
     // Every card new: each became a runner, filed and logged.
     const auto lines = ReadTextLines(dir.filePath(QStringLiteral("Ecard.txt")), false);

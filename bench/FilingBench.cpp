@@ -5,6 +5,7 @@
 #include "model/ClassChooser.h"
 #include "model/clsPenaChecker.h"
 #include "model/clsResultSet.h"
+#include "model/RunnerFiling.h"
 
 #include <benchmark/benchmark.h>
 

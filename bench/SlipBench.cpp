@@ -1,16 +1,16 @@
 // Split slips: building one against a big class, drawing it for a receipt
 // printer, and what printing on readout costs the window thread per card.
 #include "BenchEvents.h"
-#include "model/ClassChooser.h"
 #include "model/clsResultSet.h"
+#include "model/RunnerFiling.h"
 #include "print/EscPos.h"
 #include "print/PrintSettings.h"
 #include "print/SlipDocument.h"
 #include "RandomEvent.h"
-#include "reader/ctlEcard250Reader.h"
 #include "storage/TextFile.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/SlipPrinting.h"
+#include "ui/reader/ctlEcard250Reader.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -91,7 +91,7 @@ void BM_CardArrivalWithSlip(benchmark::State& bench)
 
     ProgramState state;
     MainWindowServices services;
-    services.slipPrinter = [] { return std::make_unique<TakingPrinter>(); };
+    services.station.slipPrinter = [] { return std::make_unique<TakingPrinter>(); };
     frmMain window(state, std::move(services));
     window.SelectFolder(dir.path() + u'/');
     window.findChild<QComboBox*>(QStringLiteral("cboClass"))->setCurrentIndex(1);
@@ -103,7 +103,7 @@ void BM_CardArrivalWithSlip(benchmark::State& bench)
         auto card = std::make_shared<clsEcardTagData>();
         card->SetRuvuziFormat(later.at(next++ % later.size()));
         bench.ResumeTiming();
-        Q_EMIT window.reader()->ReadTag(card);
+        Q_EMIT window.station().reader().ReadTag(card);
     }
     settings.autoPrint = false;
     settings.save();

@@ -1,8 +1,8 @@
 // The class-file loader fed arbitrary files in any encoding: what it keeps
 // round-trips through a class line, and a few cards file against it.
 #include "FuzzInput.h"
-#include "model/ClassChooser.h"
 #include "model/PatternText.h"
+#include "model/RunnerFiling.h"
 #include "storage/FolderLoader.h"
 #include "storage/TextFile.h"
 

@@ -256,6 +256,13 @@
     </message>
 </context>
 <context>
+    <name>ReaderLink</name>
+    <message>
+        <source>COM%1: このポートに当たる装置がありません</source>
+        <translation>COM%1: no device stands for this port</translation>
+    </message>
+</context>
+<context>
     <name>ResultPublisher</name>
     <message>
         <source>フォルダがありません</source>
@@ -365,6 +372,116 @@
     </message>
 </context>
 <context>
+    <name>vantrell::FinishDesk</name>
+    <message>
+        <source>%1 から届いたカードを読めません: %2</source>
+        <translation>A card from %1 cannot be read: %2</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::HeadlessStation</name>
+    <message>
+        <source>スリップを印刷できません（待ち %1 枚）: %2</source>
+        <translation>Slips cannot print (%1 waiting): %2</translation>
+    </message>
+    <message>
+        <source>データフォルダがありません: --folder で指定してください</source>
+        <translation>No data folder: name one with --folder</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 を作成できません</source>
+        <translation>Cannot create the data folder %1</translation>
+    </message>
+    <message>
+        <source>データフォルダを記憶できません</source>
+        <translation>Cannot remember the data folder</translation>
+    </message>
+    <message>
+        <source>読み込めません: %1</source>
+        <translation>Cannot read: %1</translation>
+    </message>
+    <message>
+        <source>データフォルダ: %1（%2 枚）</source>
+        <translation>Data folder: %1 (%2 cards)</translation>
+    </message>
+    <message>
+        <source>ライブ結果: %1</source>
+        <translation>Live results: %1</translation>
+    </message>
+    <message>
+        <source>新規</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>再読取（パンチ追加）</source>
+        <translation>read again (more punches)</translation>
+    </message>
+    <message>
+        <source>読取済 %1</source>
+        <translation>Read before %1</translation>
+    </message>
+    <message>
+        <source>保留（データフォルダ待ち）</source>
+        <translation>held (waiting for a data folder)</translation>
+    </message>
+    <message>
+        <source>保存済</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>保存待ち</source>
+        <translation>pending</translation>
+    </message>
+    <message>
+        <source>カード %1</source>
+        <translation>card %1</translation>
+    </message>
+    <message>
+        <source>%1 から</source>
+        <translation>from %1</translation>
+    </message>
+    <message>
+        <source>電池残量少</source>
+        <translation>battery low</translation>
+    </message>
+    <message>
+        <source>読取装置に接続しました (%1)</source>
+        <translation>Reading unit connected (%1)</translation>
+    </message>
+    <message>
+        <source>読取装置に接続できません: %1</source>
+        <translation>Cannot connect the reading unit: %1</translation>
+    </message>
+    <message>
+        <source>読取装置の接続が切れました（戻るのを待ちます）: %1</source>
+        <translation>Reading unit lost (waiting for it to come back): %1</translation>
+    </message>
+    <message>
+        <source>Ecard.txt に保存できていないカードが %1 枚あります（10 秒ごとに再試行します）: %2</source>
+        <translation>%1 card(s) could not be saved to Ecard.txt (retried every 10 seconds): %2</translation>
+    </message>
+    <message>
+        <source>保存待ちのカードをすべて Ecard.txt に保存しました</source>
+        <translation>All pending cards are saved to Ecard.txt</translation>
+    </message>
+    <message>
+        <source>警告: %1</source>
+        <translation>warning: %1</translation>
+    </message>
+    <message>
+        <source>スリップ %1 枚を印刷しないまま終了します</source>
+        <translation>Ending with %1 slip(s) not printed</translation>
+    </message>
+    <message>
+        <source>Ecard.txt に保存できなかったカード %1 枚を %2 に保存しました</source>
+        <translation>%1 card(s) Ecard.txt could not take are saved to %2</translation>
+    </message>
+    <message>
+        <source>カード %1 枚をファイルに保存できません: %2</source>
+        <translation>Cannot save %1 card(s) to any file: %2</translation>
+    </message>
+</context>
+<context>
     <name>vantrell::LivePages</name>
     <message>
         <source>ja</source>
@@ -462,12 +579,15 @@
         <translation>&amp;Web Results...</translation>
     </message>
     <message>
-        <source>ライブ結果を公開できません（ポート %1）: %2</source>
-        <translation>Cannot serve live results (port %1): %2</translation>
-    </message>
-    <message>
         <source>ライブ結果: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</source>
         <translation>Live results: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::LiveService</name>
+    <message>
+        <source>ライブ結果を公開できません（ポート %1）: %2</source>
+        <translation>Cannot serve live results (port %1): %2</translation>
     </message>
     <message>
         <source>結果ファイルを書き出せません（次の間隔で再試行します）: %1</source>
@@ -521,27 +641,7 @@
     </message>
 </context>
 <context>
-    <name>vantrell::StationSharing</name>
-    <message>
-        <source>複数ステーションの設定(&amp;S)...</source>
-        <translation>&amp;Stations...</translation>
-    </message>
-    <message>
-        <source>共有: 接続中...</source>
-        <translation>Shared: connecting...</translation>
-    </message>
-    <message>
-        <source>共有: %1 に接続</source>
-        <translation>Shared: linked to %1</translation>
-    </message>
-    <message>
-        <source>共有: 未接続（再試行します）</source>
-        <translation>Shared: not linked (trying again)</translation>
-    </message>
-    <message>
-        <source>  送信待ち %1 枚</source>
-        <translation>  %1 card(s) to send</translation>
-    </message>
+    <name>vantrell::StationLink</name>
     <message>
         <source>他のステーションの名前を Name.txt に保存できません: %1</source>
         <translation>Cannot save names from other stations to Name.txt: %1</translation>
@@ -578,6 +678,29 @@
         <source>他のステーションのクラス一覧を Class.txt に保存できません: %1</source>
         <translation>Cannot save the class list of another station to Class.txt: %1</translation>
     </message>
+    <message>
+        <source>共有: 接続中...</source>
+        <translation>Shared: connecting...</translation>
+    </message>
+    <message>
+        <source>共有: %1 に接続</source>
+        <translation>Shared: linked to %1</translation>
+    </message>
+    <message>
+        <source>共有: 未接続（再試行します）</source>
+        <translation>Shared: not linked (trying again)</translation>
+    </message>
+    <message>
+        <source>  送信待ち %1 枚</source>
+        <translation>  %1 card(s) to send</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::StationSharing</name>
+    <message>
+        <source>複数ステーションの設定(&amp;S)...</source>
+        <translation>&amp;Stations...</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::ctlEcard250Reader</name>
@@ -608,10 +731,6 @@
     <message>
         <source>× 接続が切れました (%1)</source>
         <translation>× Connection lost (%1)</translation>
-    </message>
-    <message>
-        <source>COM%1: このポートに当たる装置がありません</source>
-        <translation>COM%1: no such port</translation>
     </message>
 </context>
 <context>
@@ -1071,10 +1190,6 @@ If you quit now, these cards are lost.</translation>
     <message>
         <source>印刷(&amp;P)</source>
         <translation>&amp;Print</translation>
-    </message>
-    <message>
-        <source>%1 から届いたカードを読めません: %2</source>
-        <translation>A card from %1 cannot be read: %2</translation>
     </message>
     <message>
         <source>読取済 %1</source>

@@ -82,8 +82,8 @@ std::shared_ptr<const LiveClass> buildLiveClass(const clsClassData& classData)
 {
     auto liveClass = std::make_shared<LiveClass>();
     liveClass->name = classData.ClassName;
-    clsResultSet& set = *classData.ResultSet();
-    set.AssignRanks();
+    // Ranked as it was filed.
+    const clsResultSet& set = *classData.ResultSet();
     const int legs = classData.MaxIndex();
     const int firstRow = CourseTimes::firstRow(classData, legs);
     const auto field = measureField(classData, legs, firstRow);

@@ -76,16 +76,4 @@ private:
     QHash<qint32, ClassCounts> m_otherCodes;
 };
 
-// Re-files every runner: drops all result sets, chooses each runner's class
-// and ranks every class. The classes are chosen on every core.
-void RebuildResults(ProgramState& state);
-
-// Files every runner with the choice made for it (choices[i] for runner i,
-// from a chooser of the present classes): drops all result sets, fills each
-// in runner order and ranks every class.
-void fileRunners(ProgramState& state, std::vector<ClassChooser::Choice> choices);
-
-// Appends a new runner, files it and ranks its class.
-void AddRunner(ProgramState& state, const std::shared_ptr<clsRunnerData>& runner);
-
 } // namespace vantrell

@@ -1,7 +1,7 @@
 #include "storage/ClassFile.h"
 
-#include "model/ClassChooser.h"
 #include "model/clsClassData.h"
+#include "model/RunnerFiling.h"
 #include "storage/FolderLoader.h"
 #include "storage/TextFile.h"
 

@@ -3,6 +3,7 @@
 #include "model/CclsSplit.h"
 #include "model/ClassChooser.h"
 #include "model/ParallelWork.h"
+#include "model/RunnerFiling.h"
 #include "model/TextNumber.h"
 #include "model/TextRoutines.h"
 #include "storage/CardLog.h"

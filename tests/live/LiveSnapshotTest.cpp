@@ -1,10 +1,10 @@
 // The served data: each class's ranking with splits measured as on the
 // slip, and snapshots that rebuild only what a card changed.
 #include "live/LiveSnapshotBuilder.h"
-#include "model/ClassChooser.h"
 #include "model/clsItem.h"
 #include "model/clsResultSet.h"
 #include "model/clsRunnerData.h"
+#include "model/RunnerFiling.h"
 #include "print/SlipContent.h"
 #include "RandomEvent.h"
 #include "support/ModelBuilders.h"

@@ -1,8 +1,8 @@
 // The filing's fast class choice against the plain one: check every class in
 // order, keep the first with the fewest penalties.
 #include "model/CardPunchIndex.h"
-#include "model/ClassChooser.h"
 #include "model/clsPenaChecker.h"
+#include "model/RunnerFiling.h"
 #include "RandomEvent.h"
 #include "support/QtPrinters.h"
 

@@ -1,6 +1,6 @@
-#include "model/ClassChooser.h"
 #include "model/clsPenaChecker.h"
 #include "model/clsResultSet.h"
+#include "model/RunnerFiling.h"
 #include "support/ModelBuilders.h"
 #include "support/QtPrinters.h"
 

@@ -1,8 +1,8 @@
 #include "print/SlipContent.h"
 
-#include "model/ClassChooser.h"
 #include "model/clsItem.h"
 #include "model/clsRunnerData.h"
+#include "model/RunnerFiling.h"
 #include "support/ModelBuilders.h"
 #include "support/QtPrinters.h"
 

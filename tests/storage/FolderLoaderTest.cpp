@@ -1,6 +1,6 @@
 #include "storage/FolderLoader.h"
-#include "model/ClassChooser.h"
 #include "model/clsResultSet.h"
+#include "model/RunnerFiling.h"
 #include "RandomEvent.h"
 #include "storage/CardLog.h"
 #include "storage/ClassFile.h"

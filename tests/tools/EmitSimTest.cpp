@@ -1,4 +1,4 @@
-#include "reader/ctlEcard250Reader.h"
+#include "reader/ReaderLink.h"
 #include "reader/SerialPortNames.h"
 #include "storage/Registry.h"
 #include "support/QtPrinters.h"
@@ -72,7 +72,7 @@ TEST(EmitSim, BadArgumentsExitWithStatusTwo)
         runSimulator({QStringLiteral("--log"), QStringLiteral("/no/such/Ecard.txt")}).exitCode, 1);
 }
 
-// The simulator on a pseudo-terminal, read by the real reader strip.
+// The simulator on a pseudo-terminal, read by the real reader link.
 class EmitSimLink : public ::testing::Test
 {
 protected:
@@ -84,8 +84,8 @@ protected:
         const QString device = QString::fromLocal8Bit(m_simulator.readLine()).trimmed();
         ASSERT_TRUE(device.startsWith(u"/dev/")) << device.toStdString();
         RegWriteString(PortsKeyPath, QStringLiteral("COM1"), device);
-        m_reader.Connect();
-        ASSERT_TRUE(m_reader.IsConnected());
+        m_reader.connectPort();
+        ASSERT_TRUE(m_reader.isConnected());
     }
 
     std::vector<std::shared_ptr<clsEcardTagData>> readCards(size_t expected)
@@ -101,13 +101,13 @@ protected:
     // The simulator ends once the reader lets go of the line.
     void finish()
     {
-        m_reader.DisConnect();
+        m_reader.disconnectPort();
         ASSERT_TRUE(m_simulator.waitForFinished(5000));
         EXPECT_EQ(m_simulator.exitCode(), 0) << m_simulator.readAllStandardError().toStdString();
     }
 
-    ctlEcard250Reader m_reader;
-    QSignalSpy m_spy{&m_reader, &ctlEcard250Reader::ReadTag};
+    ReaderLink m_reader;
+    QSignalSpy m_spy{&m_reader, &ReaderLink::ReadTag};
     std::vector<std::shared_ptr<clsEcardTagData>> m_cards;
     QProcess m_simulator;
 };

@@ -10,16 +10,10 @@
 
 namespace vantrell {
 
-SlipPrinting::SlipPrinting(const ProgramState& state, SlipQueue::PrinterFactory factory,
-                           QWidget* window)
-    : QObject(window), m_state(state), m_window(window), m_settings(PrintSettings::load()),
-      m_factoryGiven(bool(factory))
+SlipPrinting::SlipPrinting(SlipService& service, QWidget* window)
+    : QObject(window), m_service(service), m_window(window)
 {
-    if (!factory) {
-        factory = [settings = m_settings] { return makeSlipPrinter(settings); };
-    }
-    m_queue = std::make_unique<SlipQueue>(std::move(factory));
-    connect(m_queue.get(), &SlipQueue::changed, this, &SlipPrinting::showState);
+    connect(&m_service.queue(), &SlipQueue::changed, this, &SlipPrinting::showState);
 
     m_bar = new QWidget(window);
     m_bar->setObjectName(QStringLiteral("barPrint"));
@@ -32,7 +26,7 @@ SlipPrinting::SlipPrinting(const ProgramState& state, SlipQueue::PrinterFactory 
     m_lblProblem->setWordWrap(true);
     auto* clear = new QPushButton(tr("印刷待ちを消去"), m_bar);
     clear->setObjectName(QStringLiteral("cmdClearSlips"));
-    connect(clear, &QPushButton::clicked, m_queue.get(), &SlipQueue::clear);
+    connect(clear, &QPushButton::clicked, &m_service.queue(), &SlipQueue::clear);
     auto* layout = new QHBoxLayout(m_bar);
     layout->setContentsMargins(0, 0, 4, 0);
     layout->addWidget(m_lblProblem, 1);
@@ -40,11 +34,7 @@ SlipPrinting::SlipPrinting(const ProgramState& state, SlipQueue::PrinterFactory 
     m_bar->hide();
 }
 
-SlipPrinting::~SlipPrinting()
-{
-    // The bar may be gone already with the window.
-    m_queue->disconnect(this);
-}
+SlipPrinting::~SlipPrinting() = default;
 
 void SlipPrinting::addCommands(QMenu* printMenu, QMenu* settingsMenu, RunnerSource selected)
 {
@@ -57,50 +47,25 @@ void SlipPrinting::addCommands(QMenu* printMenu, QMenu* settingsMenu, RunnerSour
     QAction* again = printMenu->addAction(tr("再印刷(&A)"));
     again->setObjectName(QStringLiteral("mnuPrintAgain"));
     again->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(again, &QAction::triggered, this, &SlipPrinting::printAgain);
+    connect(again, &QAction::triggered, &m_service, &SlipService::printAgain);
     QAction* edit = settingsMenu->addAction(tr("印刷の設定(&P)..."));
     edit->setObjectName(QStringLiteral("mnuPrintSettings"));
     connect(edit, &QAction::triggered, this, &SlipPrinting::editSettings);
 }
 
-void SlipPrinting::cardFiled(const std::shared_ptr<clsRunnerData>& runner)
-{
-    m_last = runner;
-    if (m_settings.autoPrint)
-        print(runner);
-}
-
-void SlipPrinting::print(const std::shared_ptr<clsRunnerData>& runner)
-{
-    if (!runner || !runner->TagData())
-        return;
-    m_last = runner;
-    const QString event =
-        m_settings.eventName.isEmpty() ? folderEventName(m_state.DataFolder) : m_settings.eventName;
-    m_queue->enqueue(buildSlip(*runner, event));
-}
-
-void SlipPrinting::printAgain()
-{
-    print(m_last);
-}
-
 void SlipPrinting::editSettings()
 {
-    frmPrintSettings window(m_settings, m_window);
-    if (window.exec() != QDialog::Accepted)
-        return;
-    m_settings = window.settings();
-    if (!m_factoryGiven) {
-        m_queue->setPrinterFactory([settings = m_settings] { return makeSlipPrinter(settings); });
-    }
+    frmPrintSettings window(m_service.settings(), m_window);
+    if (window.exec() == QDialog::Accepted)
+        m_service.setSettings(window.settings());
 }
 
 void SlipPrinting::showState()
 {
-    const QString problem = m_queue->problem();
-    m_lblProblem->setText(
-        tr("スリップを印刷できません（待ち %1 枚）: %2").arg(m_queue->waiting()).arg(problem));
+    const QString problem = m_service.queue().problem();
+    m_lblProblem->setText(tr("スリップを印刷できません（待ち %1 枚）: %2")
+                              .arg(m_service.queue().waiting())
+                              .arg(problem));
     m_bar->setVisible(!problem.isEmpty());
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/ProgramState.h"
-#include "print/PrintSettings.h"
-#include "print/SlipQueue.h"
+#include "desk/SlipService.h"
 
 #include <QObject>
 
@@ -15,8 +13,8 @@ class QWidget;
 
 namespace vantrell {
 
-// The main window's split slips: printing on readout when the settings ask
-// for it, the print commands, and a warning bar while slips cannot print.
+// The main window's side of the split slips: the print commands, the
+// settings window and a warning bar while slips cannot print.
 class SlipPrinting : public QObject
 {
     Q_OBJECT
@@ -24,8 +22,7 @@ class SlipPrinting : public QObject
 public:
     using RunnerSource = std::function<std::shared_ptr<clsRunnerData>()>;
 
-    // An empty factory prints as the [Print] settings say.
-    SlipPrinting(const ProgramState& state, SlipQueue::PrinterFactory factory, QWidget* window);
+    SlipPrinting(SlipService& service, QWidget* window);
     ~SlipPrinting() override;
 
     // Hidden while slips print; says why they do not and how many wait.
@@ -34,24 +31,17 @@ public:
     // printed or read) and the settings window.
     void addCommands(QMenu* printMenu, QMenu* settingsMenu, RunnerSource selected);
 
-    // A card was read and filed: its slip prints if the settings say so.
-    void cardFiled(const std::shared_ptr<clsRunnerData>& runner);
-    void print(const std::shared_ptr<clsRunnerData>& runner);
-    void printAgain();
+    void print(const std::shared_ptr<clsRunnerData>& runner) { m_service.print(runner); }
     void editSettings();
 
-    const SlipQueue& queue() const { return *m_queue; }
-    const PrintSettings& settings() const { return m_settings; }
+    const SlipQueue& queue() const { return m_service.queue(); }
+    const PrintSettings& settings() const { return m_service.settings(); }
 
 private:
     void showState();
 
-    const ProgramState& m_state;
+    SlipService& m_service;
     QWidget* m_window;
-    PrintSettings m_settings;
-    bool m_factoryGiven;
-    std::unique_ptr<SlipQueue> m_queue;
-    std::shared_ptr<clsRunnerData> m_last;
     QWidget* m_bar = nullptr;
     QLabel* m_lblProblem = nullptr;
 };

@@ -2,10 +2,9 @@
 
 #include "lap/BuiltInLapComponent.h"
 #include "lap/LapExport.h"
-#include "model/ClassChooser.h"
 #include "model/clsResultSet.h"
+#include "model/RunnerFiling.h"
 #include "model/TextNumber.h"
-#include "reader/ctlEcard250Reader.h"
 #include "storage/CardLog.h"
 #include "storage/ClassFile.h"
 #include "storage/CourseImport.h"
@@ -24,6 +23,7 @@
 #include "ui/main/ResultTableModel.h"
 #include "ui/main/SlipPrinting.h"
 #include "ui/main/StationSharing.h"
+#include "ui/reader/ctlEcard250Reader.h"
 #include "ui/windows/frmClass.h"
 #include "ui/windows/frmDatabase.h"
 #include "ui/windows/frmEcardInfo.h"
@@ -35,7 +35,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -51,14 +50,10 @@
 #include <QTableView>
 #include <QTimer>
 
-// "vantrell.cards.debug=true" logs how long each card took to handle.
-Q_LOGGING_CATEGORY(lcCards, "vantrell.cards", QtWarningMsg)
-
 namespace vantrell {
 
 namespace {
 
-constexpr int RetryIntervalMs = 10'000;
 constexpr int ColumnTwips[] = {600, 1500, 900, 1800};
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -82,19 +77,20 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
     if (m_services.programFolder.isEmpty())
         m_services.programFolder = QApplication::applicationDirPath();
 
-    m_slipPrinting = new SlipPrinting(m_state, std::move(m_services.slipPrinter), this);
-    m_liveResults = new LiveResults(m_state, m_services.servePort, this);
-    m_sharing = new StationSharing(m_state, this);
+    m_station = new FinishStation(m_state, std::move(m_services.station), this);
+    m_slipPrinting = new SlipPrinting(m_station->slips(), this);
+    m_liveResults = new LiveResults(m_station->live(), m_state, this);
+    m_sharing = new StationSharing(m_station->sharing(), this);
     buildMenus();
     buildPanel();
-    connect(m_sharing, &StationSharing::cardsReceived, this, &frmMain::fileSharedCards);
-    connect(m_sharing, &StationSharing::namesChanged, this, &frmMain::resultsEdited);
-    connect(m_sharing, &StationSharing::classesChanged, this, &frmMain::sharedClassesTaken);
-    connect(m_sharing, &StationSharing::notice, this, &frmMain::showNotice);
-    m_retryTimer = new QTimer(this);
-    m_retryTimer->setObjectName(QStringLiteral("retryTimer"));
-    m_retryTimer->setInterval(RetryIntervalMs);
-    connect(m_retryTimer, &QTimer::timeout, this, &frmMain::retryCardLog);
+    FinishDesk& desk = m_station->desk();
+    connect(&desk, &FinishDesk::cardsHandled, this, &frmMain::showArrivals);
+    connect(&desk, &FinishDesk::savingChanged, this, &frmMain::showUnsavedCards);
+    connect(&desk, &FinishDesk::notice, this, &frmMain::showNotice);
+    StationLink& sharing = m_station->sharing();
+    connect(&sharing, &StationLink::namesChanged, this, &frmMain::RefreshView);
+    connect(&sharing, &StationLink::classesChanged, this, &frmMain::sharedClassesTaken);
+    connect(&sharing, &StationLink::notice, this, &frmMain::showNotice);
     resize(900, 600);
 }
 
@@ -172,9 +168,8 @@ void frmMain::buildPanel()
     auto* outer = new QVBoxLayout(central);
     auto* readerBar = new QHBoxLayout;
     readerBar->addWidget(caption(tr("２５０ユニット"), central));
-    m_ctlEcard250Reader1 = new ctlEcard250Reader(central);
+    m_ctlEcard250Reader1 = new ctlEcard250Reader(m_station->reader(), central);
     m_ctlEcard250Reader1->setObjectName(QStringLiteral("ctlEcard250Reader1"));
-    connect(m_ctlEcard250Reader1, &ctlEcard250Reader::ReadTag, this, &frmMain::onReadTag);
     connect(m_ctlEcard250Reader1, &ctlEcard250Reader::ComPortChanged, this,
             &frmMain::onComPortChanged);
     readerBar->addWidget(m_ctlEcard250Reader1);
@@ -329,12 +324,10 @@ void frmMain::SelectFolder(const QString& path)
     LoadReport report;
     if (!WriteSetting(LatestDataFolderSetting, QString(), folder))
         report.warn(tr("設定"), 0, tr("データフォルダを記憶できません"));
-    const LoadReport loaded = loadDataFolder(m_state, folder, m_services.programFolder);
+    const LoadReport loaded = m_station->loadFolder(folder, m_services.programFolder);
     report.warnings.append(loaded.warnings);
     report.errors.append(loaded.errors);
-    fileHeldCards();
     settleStrandedCards();
-    resolveLastRunner();
     showLastCard();
 
     RefreshClass();
@@ -348,8 +341,7 @@ void frmMain::SelectFolder(const QString& path)
     m_picture1->show();
     showDataFolder();
     showLoadReport(report);
-    m_liveResults->resultsChanged();
-    m_sharing->folderLoaded();
+    m_station->folderReady();
 }
 
 bool frmMain::folderIsThere(const QString& folder)
@@ -378,18 +370,11 @@ void frmMain::showDataFolder()
     m_lblDataFolder->setToolTip(folder);
 }
 
-QStringList frmMain::unsavedCardLines() const
-{
-    QStringList lines = m_cardLog.pendingLines();
-    for (const auto& card : m_heldCards)
-        lines.append(card->RuvuziFormat() + u';');
-    return lines;
-}
-
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    retryCardLog();
-    const qsizetype waiting = m_cardLog.pendingCount() + qsizetype(m_heldCards.size());
+    FinishDesk& desk = m_station->desk();
+    desk.retry();
+    const qsizetype waiting = desk.pendingCount() + desk.heldCount();
     if (waiting == 0) {
         QMainWindow::closeEvent(event);
         return;
@@ -400,8 +385,8 @@ void frmMain::closeEvent(QCloseEvent* event)
                         .arg(waiting),
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("unsavedCardsOnClose"));
-    box.setInformativeText(m_heldCards.empty() ? m_cardLog.lastError()
-                                               : tr("データフォルダを選ぶと保存されます。"));
+    box.setInformativeText(desk.heldCount() == 0 ? desk.lastError()
+                                                 : tr("データフォルダを選ぶと保存されます。"));
     QPushButton* keep = box.addButton(tr("終了しない"), QMessageBox::RejectRole);
     QPushButton* saveElsewhere =
         box.addButton(tr("別のファイルに保存して終了..."), QMessageBox::AcceptRole);
@@ -410,7 +395,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     box.setEscapeButton(keep);
     box.exec();
     if (box.clickedButton() == discard ||
-        (box.clickedButton() == saveElsewhere && saveCardsElsewhere(unsavedCardLines())))
+        (box.clickedButton() == saveElsewhere && saveCardsElsewhere(desk.unsavedLines())))
         QMainWindow::closeEvent(event);
     else
         event->ignore();
@@ -420,8 +405,8 @@ void frmMain::settleStrandedCards()
 {
     // Cards the folder left behind could not take stay that folder's until
     // the operator says otherwise; this folder's cards are written at once.
-    const QString log = m_state.DataFolder + CardLogFileName;
-    const QStringList stranded = m_cardLog.pendingLinesExcept(log);
+    FinishDesk& desk = m_station->desk();
+    const QStringList stranded = desk.strandedLines();
     if (stranded.isEmpty())
         return;
     QMessageBox box(QMessageBox::Warning, windowTitle(),
@@ -432,29 +417,17 @@ void frmMain::settleStrandedCards()
     box.setInformativeText(
         tr("このフォルダの Ecard.txt に書き込むか、別のファイルに保存できます。"
            "どちらも選ばなければ、前のフォルダへの保存を 10 秒ごとに試し続けます。\n%1")
-            .arg(m_cardLog.lastError()));
+            .arg(desk.lastError()));
     QPushButton* here = box.addButton(tr("このフォルダに書き込む"), QMessageBox::AcceptRole);
     QPushButton* elsewhere = box.addButton(tr("別のファイルに保存..."), QMessageBox::ActionRole);
     QPushButton* keep = box.addButton(tr("前のフォルダに保存を続ける"), QMessageBox::RejectRole);
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();
-    if (box.clickedButton() == here) {
-        m_cardLog.dropPendingExcept(log);
-        std::vector<std::shared_ptr<clsRunnerData>> runners;
-        for (const QString& line : stranded) {
-            auto card = std::make_shared<clsEcardTagData>();
-            card->SetRuvuziFormat(line);
-            auto runner = std::make_shared<clsRunnerData>();
-            runner->SetTagData(card, m_state.NameIndex);
-            runners.push_back(std::move(runner));
-        }
-        for (const auto& runner : fileCards(runners))
-            m_liveResults->cardFiled(runner);
-    } else if (box.clickedButton() == elsewhere && saveCardsElsewhere(stranded)) {
-        m_cardLog.dropPendingExcept(log);
-    }
-    showUnsavedCards();
+    if (box.clickedButton() == here)
+        desk.fileStrandedHere();
+    else if (box.clickedButton() == elsewhere && saveCardsElsewhere(stranded))
+        desk.dropStranded();
 }
 
 bool frmMain::saveCardsElsewhere(const QStringList& lines)
@@ -526,9 +499,8 @@ void frmMain::RefreshView()
     const auto* classData = m_state.Classes.Find(m_cboClass->currentText());
     if (!classData)
         return;
-    const auto& set = (*classData)->ResultSet();
-    set->AssignRanks();
-    m_results->showResultSet(set.get());
+    // Ranked as it was filed.
+    m_results->showResultSet((*classData)->ResultSet().get());
     m_shownClass = (*classData)->ClassName;
     m_grdResult->show();
     if (shownClass == m_shownClass) {
@@ -539,38 +511,26 @@ void frmMain::RefreshView()
     }
 }
 
-void frmMain::onReadTag(std::shared_ptr<clsEcardTagData> card)
+const std::shared_ptr<clsRunnerData>& frmMain::LastRunner() const
 {
-    QElapsedTimer handling;
-    handling.start();
-    auto runner = std::make_shared<clsRunnerData>();
-    runner->SetTagData(card, m_state.NameIndex);
-    m_lastRunner = runner;
-    m_lastIsRepeat = false;
+    return m_station->desk().lastArrival().runner;
+}
 
-    if (!m_state.CardLog) {
-        // No folder in use yet (at start-up, before the last one is loaded, or
-        // with the folder dialog cancelled): the card waits for one.
-        m_heldCards.push_back(card);
-        showUnsavedCards();
-    } else if (fileCard(runner)) {
+void frmMain::showArrivals(const QList<CardArrival>& arrivals)
+{
+    if (std::any_of(arrivals.cbegin(), arrivals.cend(),
+                    [](const CardArrival& arrival) { return arrival.filed(); }))
         RefreshView();
-        m_slipPrinting->cardFiled(runner);
-        m_liveResults->cardFiled(runner);
-        m_sharing->cardLogged(*card);
-    } else if (auto first = filedRunnerOf(*card)) {
-        // Read before: the runner is told the first reading's class and result.
-        m_lastRunner = std::move(first);
-        m_lastIsRepeat = true;
-    }
-    m_services.beeper->beep(m_lastIsRepeat ? Beeper::Sound::Repeat : Beeper::Sound::NewCard);
-
-    showLastCard();
-    if (card->LowBattery())
-        noteLowBattery(*runner);
     m_lblTags->setText(QString::number(m_state.Runners.size()));
-    qCDebug(lcCards, "card %s handled in %lld us", qUtf8Printable(runner->EcardNo()),
-            handling.nsecsElapsed() / 1000);
+    const CardArrival& arrival = arrivals.front();
+    if (arrival.origin != CardArrival::Origin::Reader)
+        return;
+    // Read here: the runner at the desk is told.
+    const bool repeat = arrival.kind == CardArrival::Kind::Repeat;
+    m_services.beeper->beep(repeat ? Beeper::Sound::Repeat : Beeper::Sound::NewCard);
+    showLastCard();
+    if (arrival.lowBattery)
+        noteLowBattery(*arrival.runner);
 }
 
 namespace {
@@ -585,9 +545,10 @@ QString cardSummary(const clsRunnerData& runner)
 
 void frmMain::showLastCard()
 {
-    QString text = m_lastRunner ? cardSummary(*m_lastRunner) : QString();
-    if (m_lastRunner && m_lastIsRepeat) {
-        const QTime firstRead = toQDateTime(m_lastRunner->TagData()->ReadTime).time();
+    const CardArrival& last = m_station->desk().lastArrival();
+    QString text = last.runner ? cardSummary(*last.runner) : QString();
+    if (last.runner && last.kind == CardArrival::Kind::Repeat) {
+        const QTime firstRead = toQDateTime(last.runner->TagData()->ReadTime).time();
         text += QStringLiteral("   ") + tr("読取済 %1").arg(firstRead.toString(u"HH:mm"));
     }
     m_lblTagInfo->setText(text);
@@ -602,87 +563,6 @@ void frmMain::noteLowBattery(const clsRunnerData& runner)
     m_lblLowBattery->show();
 }
 
-void frmMain::resolveLastRunner()
-{
-    // A card of another event is not this event's last card.
-    if (m_lastRunner)
-        m_lastRunner = filedRunnerOf(*m_lastRunner->TagData());
-}
-
-std::shared_ptr<clsRunnerData> frmMain::filedRunnerOf(const clsEcardTagData& card) const
-{
-    const auto* filed = m_state.CardLog->Find(card.IdentityKey());
-    if (!filed)
-        return nullptr;
-    const auto runner = std::find_if(m_state.Runners.cbegin(), m_state.Runners.cend(),
-                                     [&](const auto& r) { return r->TagData() == *filed; });
-    return runner == m_state.Runners.cend() ? nullptr : *runner;
-}
-
-bool frmMain::fileCard(const std::shared_ptr<clsRunnerData>& runner)
-{
-    return !fileCards({runner}).empty();
-}
-
-std::vector<std::shared_ptr<clsRunnerData>>
-frmMain::fileCards(const std::vector<std::shared_ptr<clsRunnerData>>& runners)
-{
-    QStringList lines;
-    std::vector<std::shared_ptr<clsRunnerData>> filed;
-    for (const auto& runner : runners) {
-        const auto& card = runner->TagData();
-        if (!card->IsValid() || !m_state.CardLog->Add(card->IdentityKey(), card))
-            continue; // read before with the same punches
-        lines.append(card->RuvuziFormat() + u';');
-        filed.push_back(runner);
-    }
-    if (filed.empty())
-        return filed;
-    m_cardLog.append(m_state.DataFolder + CardLogFileName, lines);
-    showUnsavedCards();
-    for (const auto& runner : filed)
-        AddRunner(m_state, runner);
-    return filed;
-}
-
-void frmMain::fileHeldCards()
-{
-    for (const auto& card : m_heldCards) {
-        auto runner = std::make_shared<clsRunnerData>();
-        runner->SetTagData(card, m_state.NameIndex);
-        fileCard(runner);
-    }
-    m_heldCards.clear();
-    showUnsavedCards();
-}
-
-void frmMain::fileSharedCards(const QList<SharedCard>& cards)
-{
-    if (!m_state.CardLog)
-        return; // the link only runs with a folder in use
-    std::vector<std::shared_ptr<clsRunnerData>> runners;
-    for (const SharedCard& shared : cards) {
-        auto card = std::make_shared<clsEcardTagData>();
-        card->SetRuvuziFormat(shared.line);
-        if (!card->IsValid()) {
-            showNotice(tr("%1 から届いたカードを読めません: %2").arg(shared.station, shared.line));
-            continue;
-        }
-        auto runner = std::make_shared<clsRunnerData>();
-        runner->SetTagData(card, m_state.NameIndex);
-        runners.push_back(std::move(runner));
-    }
-    // A card read here too is already in the log and counts once; the
-    // others go to the log in one write.
-    const auto filed = fileCards(runners);
-    if (filed.empty())
-        return;
-    for (const auto& runner : filed)
-        m_liveResults->cardFiled(runner);
-    RefreshView();
-    m_lblTags->setText(QString::number(m_state.Runners.size()));
-}
-
 void frmMain::sharedClassesTaken()
 {
     // The operator stays with the class shown when it is still there.
@@ -690,7 +570,6 @@ void frmMain::sharedClassesTaken()
     RefreshClass();
     if (const int index = m_cboClass->findText(shown); index > 0)
         m_cboClass->setCurrentIndex(index);
-    m_liveResults->resultsChanged();
 }
 
 void frmMain::showNotice(const QString& text)
@@ -704,22 +583,15 @@ void frmMain::editClasses()
 {
     frmClass editor(m_state, this);
     if (editor.exec() == QDialog::Accepted)
-        m_sharing->classesSaved();
+        m_station->classesSaved();
     RefreshClass();
     RefreshView();
-    m_liveResults->resultsChanged();
 }
 
 void frmMain::nameStored(const clsRunnerData& runner)
 {
-    resultsEdited();
-    m_sharing->nameStored(runner);
-}
-
-void frmMain::resultsEdited()
-{
+    m_station->nameStored(runner);
     RefreshView();
-    m_liveResults->resultsChanged();
 }
 
 std::optional<QByteArray> frmMain::chooseIofFile(const QString& title)
@@ -765,8 +637,7 @@ void frmMain::importCourses()
     replaceClasses(m_state, text, report);
     RefreshClass();
     RefreshView();
-    m_sharing->classesSaved();
-    m_liveResults->resultsChanged();
+    m_station->classesSaved();
     statusBar()->showMessage(tr("%1 クラスを取り込みました").arg(preview.classCount()), 10'000);
 }
 
@@ -852,8 +723,8 @@ void frmMain::showEcardInfo(const std::shared_ptr<clsRunnerData>& runner)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_lblTagInfo && event->type() == QEvent::MouseButtonDblClick && m_lastRunner)
-        showEcardInfo(m_lastRunner);
+    if (watched == m_lblTagInfo && event->type() == QEvent::MouseButtonDblClick && LastRunner())
+        showEcardInfo(LastRunner());
     if (watched == m_lblLowBattery && event->type() == QEvent::MouseButtonPress) {
         m_lowBatteryCards.clear();
         m_lblLowBattery->hide();
@@ -866,31 +737,22 @@ void frmMain::onComPortChanged(int port)
     WriteSetting(ComPortSetting, QStringLiteral("1"), QString::number(port));
 }
 
-void frmMain::retryCardLog()
-{
-    m_cardLog.retry();
-    showUnsavedCards();
-}
-
 void frmMain::showUnsavedCards()
 {
-    const qsizetype pending = m_cardLog.pendingCount();
+    const FinishDesk& desk = m_station->desk();
+    const qsizetype pending = desk.pendingCount();
     QStringList text;
-    if (!m_heldCards.empty())
+    if (desk.heldCount() > 0)
         text.append(tr("データフォルダが選ばれていないため、保存待ちのカードが %1 枚あります"
                        "（フォルダを選ぶと保存します）")
-                        .arg(m_heldCards.size()));
+                        .arg(desk.heldCount()));
     if (pending > 0)
         text.append(tr("Ecard.txt に保存できていないカードが %1 枚あります"
                        "（10 秒ごとに再試行します）: %2")
                         .arg(pending)
-                        .arg(m_cardLog.lastError()));
+                        .arg(desk.lastError()));
     m_lblUnsaved->setText(text.join(u'\n'));
     m_lblUnsaved->setVisible(!text.isEmpty());
-    if (pending == 0)
-        m_retryTimer->stop();
-    else if (!m_retryTimer->isActive())
-        m_retryTimer->start();
 }
 
 } // namespace vantrell

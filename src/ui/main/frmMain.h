@@ -1,10 +1,8 @@
 #pragma once
 
+#include "desk/FinishStation.h"
 #include "lap/LapComponent.h"
 #include "model/ProgramState.h"
-#include "print/SlipQueue.h"
-#include "share/SharedCard.h"
-#include "storage/CardLogWriter.h"
 #include "storage/FileDialog.h"
 #include "storage/LoadReport.h"
 #include "ui/main/Beeper.h"
@@ -39,15 +37,14 @@ struct MainWindowServices
     std::optional<LapComponentRegistry> lapComponents;
     // The interface language the program runs in ("ja" or "en").
     QString language = QStringLiteral("ja");
-    // Where split slips print; empty: as the [Print] settings say.
-    SlipQueue::PrinterFactory slipPrinter;
-    // Serve live results on this port whatever the [Live] settings say.
-    std::optional<quint16> servePort;
+    // The reading unit, printers and ports of the station.
+    StationServices station;
 };
 
 // The main window: the reader strip, the counters, the name databases, the
-// last card read and the ranking of the chosen class. Cards arriving from the
-// reader are logged to the data folder, filed and shown at once.
+// last card read and the ranking of the chosen class. It shows what the
+// finish desk below it decided for each card, and asks the operator what
+// only the operator can say.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -65,8 +62,9 @@ public:
     void RefreshView();
 
     ctlEcard250Reader* reader() const { return m_ctlEcard250Reader1; }
+    FinishStation& station() const { return *m_station; }
     // The runner of the last card read; none before the first card.
-    const std::shared_ptr<clsRunnerData>& LastRunner() const { return m_lastRunner; }
+    const std::shared_ptr<clsRunnerData>& LastRunner() const;
     SlipPrinting& slipPrinting() const { return *m_slipPrinting; }
     LiveResults& liveResults() const { return *m_liveResults; }
     StationSharing& stationSharing() const { return *m_sharing; }
@@ -84,19 +82,8 @@ private:
     // The load step, run once before the window is first shown.
     void Form_Load();
 
-    void onReadTag(std::shared_ptr<clsEcardTagData> card);
-    // Logs and files a new card; false for a repeat.
-    bool fileCard(const std::shared_ptr<clsRunnerData>& runner);
-    // The same for several cards, their lines in one write; the ones filed.
-    std::vector<std::shared_ptr<clsRunnerData>>
-    fileCards(const std::vector<std::shared_ptr<clsRunnerData>>& runners);
-    void fileHeldCards();
-    // Cards other stations read, as the shared server hands them over.
-    void fileSharedCards(const QList<SharedCard>& cards);
-    // After a load: the last card's runner as filed in this folder, if it is there.
-    void resolveLastRunner();
-    // The runner filed for this card's first reading; none when it was not filed.
-    std::shared_ptr<clsRunnerData> filedRunnerOf(const clsEcardTagData& card) const;
+    // What the desk decided for cards read here or elsewhere.
+    void showArrivals(const QList<CardArrival>& arrivals);
     void showLastCard();
     void noteLowBattery(const clsRunnerData& runner);
     void onComPortChanged(int port);
@@ -109,8 +96,6 @@ private:
     // The bytes of an IOF XML file the operator chooses; none when cancelled.
     std::optional<QByteArray> chooseIofFile(const QString& title);
     void openResultRow();
-    // Names or classes were edited: everything shown follows.
-    void resultsEdited();
     void nameStored(const clsRunnerData& runner);
     // Another station's class list replaced this one's.
     void sharedClassesTaken();
@@ -120,7 +105,6 @@ private:
     std::shared_ptr<clsRunnerData> selectedRunner() const;
     void openDatabase();
     void showEcardInfo(const std::shared_ptr<clsRunnerData>& runner);
-    void retryCardLog();
     void showUnsavedCards();
     void showDataFolder();
     // A folder that is not there is created if the operator wants it.
@@ -130,18 +114,13 @@ private:
     // After a folder switch: the cards the folder left could not take are
     // written here, to a file, or kept for that folder, as the operator says.
     void settleStrandedCards();
-    QStringList unsavedCardLines() const;
     void showLoadReport(const LoadReport& report);
     void refreshDatabaseList();
 
     ProgramState& m_state;
     MainWindowServices m_services;
-    CardLogWriter m_cardLog;
-    std::shared_ptr<clsRunnerData> m_lastRunner;
-    // The last card was read before: m_lastRunner is its first reading.
-    bool m_lastIsRepeat = false;
-    // Cards read while no data folder was in use, in reading order.
-    std::vector<std::shared_ptr<clsEcardTagData>> m_heldCards;
+    // First among the window's children: it goes before what shows it.
+    FinishStation* m_station = nullptr;
     bool m_formLoaded = false;
 
     QAction* m_mnuSelectFolder = nullptr;
@@ -165,7 +144,6 @@ private:
     ResultTableModel* m_results = nullptr;
     QString m_shownClass;
     QListWidget* m_lstLoadWarnings = nullptr;
-    QTimer* m_retryTimer = nullptr;
     SlipPrinting* m_slipPrinting = nullptr;
     LiveResults* m_liveResults = nullptr;
     StationSharing* m_sharing = nullptr;

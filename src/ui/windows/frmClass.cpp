@@ -1,8 +1,8 @@
 #include "ui/windows/frmClass.h"
 
 #include "model/CclsSplit.h"
-#include "model/ClassChooser.h"
 #include "model/PatternText.h"
+#include "model/RunnerFiling.h"
 #include "model/TextNumber.h"
 #include "storage/ClassFile.h"
 #include "storage/TextFile.h"

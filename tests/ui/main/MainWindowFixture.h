@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/ProgramState.h"
-#include "reader/ctlEcard250Reader.h"
 #include "reader/SerialPortNames.h"
 #include "storage/Registry.h"
 #include "storage/TextFile.h"
@@ -9,6 +8,7 @@
 #include "support/ScriptedFileDialog.h"
 #include "support/TempFolder.h"
 #include "ui/main/frmMain.h"
+#include "ui/reader/ctlEcard250Reader.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -98,7 +98,7 @@ protected:
         auto card = std::make_shared<clsEcardTagData>();
         card->SetRuvuziFormat(cardLine);
         ASSERT_TRUE(card->IsValid()) << cardLine.toStdString();
-        Q_EMIT m_window->reader()->ReadTag(card);
+        Q_EMIT m_window->station().reader().ReadTag(card);
     }
 
     TempFolder m_data;

@@ -1,4 +1,4 @@
-#include "reader/ctlEcard250Reader.h"
+#include "ui/reader/ctlEcard250Reader.h"
 #include "reader/EmitFrame.h"
 #include "reader/PseudoTerminal.h"
 #include "reader/SerialPortNames.h"
