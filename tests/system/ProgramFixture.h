@@ -62,6 +62,8 @@ public:
                            m_root.file(QStringLiteral("config")));
         for (const auto& [name, value] : m_environment)
             environment.insert(name, value);
+        for (const QString& name : m_unsetEnvironment)
+            environment.remove(name);
         m_program.setProcessEnvironment(environment);
         const QStringList command =
             wrapper + QStringList{QStringLiteral(VANTRELL_PROGRAM)} + m_arguments;
@@ -131,6 +133,7 @@ public:
     // For the program: its arguments and more of its environment.
     QStringList m_arguments;
     QList<std::pair<QString, QString>> m_environment;
+    QStringList m_unsetEnvironment;
     QProcess m_program;
     QProcess m_simulator;
 };
