@@ -418,7 +418,7 @@
     </message>
     <message>
         <source>読取済 %1</source>
-        <translation>Read before %1</translation>
+        <translation>read before %1</translation>
     </message>
     <message>
         <source>保留（データフォルダ待ち）</source>

@@ -50,9 +50,13 @@ bool installInterfaceLanguage(QCoreApplication& application, const QString& lang
         QLocale::setDefault(
             QLocale(wanted, language == Japanese ? QLocale::Japan : QLocale::AnyTerritory));
     bool complete = true;
+    // An installed translation may be newer than the one built in.
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vantrell/translations");
+    const QString name = QStringLiteral("vantrell_") + language;
     if (language != Japanese)
-        complete =
-            install(application, QStringLiteral("vantrell_") + language, QStringLiteral(":/i18n"));
+        complete = install(application, name, installed) ||
+                   install(application, name, QStringLiteral(":/i18n"));
     // Qt's English needs no translation.
     if (language != English)
         complete = install(application, QStringLiteral("qtbase_") + language,
