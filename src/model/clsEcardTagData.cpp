@@ -1,19 +1,14 @@
 #include "model/clsEcardTagData.h"
 
+#include "model/EmitFrameLayout.h"
+
 #include <stdexcept>
 
 namespace vantrell {
 
 namespace {
 
-constexpr qsizetype CardNumberOffset = 2;
-constexpr qsizetype WeekOffset = 6;
-constexpr qsizetype YearOffset = 7;
-constexpr qsizetype SlotsOffset = 10;
-constexpr qsizetype TextAreaOffset = 160;
-constexpr qsizetype TextAreaLength = 32;
-constexpr qsizetype DisplayOffset = 192;
-constexpr qsizetype DisplayLength = 8;
+namespace layout = EmitFrameLayout;
 
 void checkIndex(int index, int last, const char* what)
 {
@@ -74,15 +69,14 @@ void clsEcardTagData::ReadData(DateTimeValue tagReadTime, QByteArrayView frame)
     reset();
     ReadTime = tagReadTime;
 
-    EcardNo = byte(CardNumberOffset) + 256 * byte(CardNumberOffset + 1) +
-              65536 * byte(CardNumberOffset + 2);
-    const int year = byte(YearOffset);
+    EcardNo = layout::cardNumber(frame);
+    const int year = byte(layout::ProductionYear);
     ProductionYear = year > 80 ? 1900 + year : 2000 + year;
-    ProductionWeek = byte(WeekOffset);
+    ProductionWeek = byte(layout::ProductionWeek);
 
     int lastPunched = 0;
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        const qsizetype offset = SlotsOffset + 3 * (slot - 1);
+        const qsizetype offset = layout::slotAt(slot);
         m_codes[slot - 1] = byte(offset);
         m_seconds[slot - 1] = byte(offset + 1) + 256 * byte(offset + 2);
         if (m_codes[slot - 1] != 0)
@@ -91,11 +85,11 @@ void clsEcardTagData::ReadData(DateTimeValue tagReadTime, QByteArrayView frame)
     if (lastPunched > 0)
         takeReadingUnitPunch(lastPunched);
 
-    EmitSystem = bytesToText(frame.sliced(TextAreaOffset, TextAreaLength));
+    EmitSystem = bytesToText(frame.sliced(layout::TextArea, layout::TextAreaSize));
     auto display = std::make_shared<std::array<QString, DisplayLineCount>>();
     for (int line = 0; line < DisplayLineCount; ++line)
-        (*display)[size_t(line)] =
-            bytesToText(frame.sliced(DisplayOffset + DisplayLength * line, DisplayLength));
+        (*display)[size_t(line)] = bytesToText(frame.sliced(
+            layout::Display + layout::DisplayLineSize * line, layout::DisplayLineSize));
     m_display = std::move(display);
     m_valid = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/EmitFrameLayout.h"
+
 #include "model/DateTimeValue.h"
 #include "model/ReadingUnitPunch.h"
 
@@ -23,9 +25,9 @@ class clsEcardTagData
     bool m_lowBattery = false;
 
 public:
-    static constexpr int SlotCount = 50;
+    static constexpr int SlotCount = EmitFrameLayout::SlotCount;
     static constexpr int DisplayLineCount = 3;
-    static constexpr qsizetype FrameSize = 217;
+    static constexpr qsizetype FrameSize = EmitFrameLayout::Size;
 
     qint32 EcardNo = 0;
     qint32 ProductionWeek = 0;

@@ -1,6 +1,7 @@
 #include "reader/EmitFrame.h"
 
 #include "model/clsEcardTagData.h"
+#include "model/EmitFrameLayout.h"
 
 #include <algorithm>
 #include <numeric>
@@ -9,8 +10,7 @@ namespace vantrell {
 
 namespace {
 
-constexpr qsizetype HeaderCheckOffset = 9;
-constexpr qsizetype FrameCheckOffset = 216;
+namespace layout = EmitFrameLayout;
 
 quint8 byteSum(QByteArrayView bytes)
 {
@@ -28,27 +28,31 @@ void place(QByteArray& frame, qsizetype offset, QByteArrayView bytes, qsizetype 
 
 QByteArray buildEmitFrame(const EmitFrameContent& content)
 {
-    QByteArray frame(clsEcardTagData::FrameSize, '\0');
+    QByteArray frame(layout::Size, '\0');
     frame[0] = char(0xFF);
     frame[1] = char(0xFF);
-    frame[2] = char(content.cardNumber & 0xFF);
-    frame[3] = char((content.cardNumber >> 8) & 0xFF);
-    frame[4] = char((content.cardNumber >> 16) & 0xFF);
-    frame[6] = char(content.productionWeek);
-    frame[7] = char(content.productionYear);
-    frame[HeaderCheckOffset] = char(quint8(-byteSum(QByteArrayView(frame).sliced(2, 7))));
+    for (int i = 0; i < 3; ++i)
+        frame[layout::CardNumber + i] = char((content.cardNumber >> (8 * i)) & 0xFF);
+    frame[layout::ProductionWeek] = char(content.productionWeek);
+    frame[layout::ProductionYear] = char(content.productionYear);
+    const qsizetype checked = layout::HeaderCheck - layout::CardNumber;
+    frame[layout::HeaderCheck] =
+        char(quint8(-byteSum(QByteArrayView(frame).sliced(layout::CardNumber, checked))));
 
-    for (size_t i = 0; i < content.punches.size(); ++i) {
-        const qsizetype offset = 10 + 3 * qsizetype(i);
-        frame[offset] = char(content.punches[i].code);
-        frame[offset + 1] = char(content.punches[i].seconds & 0xFF);
-        frame[offset + 2] = char(content.punches[i].seconds >> 8);
+    for (int slot = 1; slot <= layout::SlotCount; ++slot) {
+        const EmitPunch& punch = content.punches[size_t(slot - 1)];
+        const qsizetype offset = layout::slotAt(slot);
+        frame[offset] = char(punch.code);
+        frame[offset + 1] = char(punch.seconds & 0xFF);
+        frame[offset + 2] = char(punch.seconds >> 8);
     }
-    place(frame, 160, content.textArea, 32);
-    for (size_t line = 0; line < content.display.size(); ++line)
-        place(frame, 192 + 8 * qsizetype(line), content.display[line], 8);
+    place(frame, layout::TextArea, content.textArea, layout::TextAreaSize);
+    for (int line = 0; line < layout::DisplayLines; ++line)
+        place(frame, layout::Display + layout::DisplayLineSize * line,
+              content.display[size_t(line)], layout::DisplayLineSize);
 
-    frame[FrameCheckOffset] = char(quint8(-byteSum(QByteArrayView(frame).first(FrameCheckOffset))));
+    frame[layout::FrameCheck] =
+        char(quint8(-byteSum(QByteArrayView(frame).first(layout::FrameCheck))));
     return frame;
 }
 

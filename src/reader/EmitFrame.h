@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/EmitFrameLayout.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -22,9 +24,9 @@ struct EmitFrameContent
     quint32 cardNumber = 0; // 24 bits
     quint8 productionWeek = 0;
     quint8 productionYear = 0; // two digits
-    std::array<EmitPunch, 50> punches{};
-    QByteArray textArea;               // up to 32 bytes
-    std::array<QByteArray, 3> display; // up to 8 bytes each
+    std::array<EmitPunch, EmitFrameLayout::SlotCount> punches{};
+    QByteArray textArea;                                           // up to TextAreaSize bytes
+    std::array<QByteArray, EmitFrameLayout::DisplayLines> display; // up to DisplayLineSize each
 };
 
 class clsEcardTagData;

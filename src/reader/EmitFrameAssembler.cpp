@@ -8,10 +8,7 @@ namespace vantrell {
 
 namespace {
 
-constexpr int SlotsOffset = 10;
-// A slot is three bytes: its code, then its time (two bytes).
-constexpr int SlotBytes = 3;
-constexpr int SlotCodeBytes = 1;
+namespace layout = EmitFrameLayout;
 
 // Whether two frames are readings of the same card with the same punches up
 // to the reading unit's own (clsEcardTagData::IdentityKey): a unit counts the
@@ -20,23 +17,25 @@ constexpr int SlotCodeBytes = 1;
 // so that time and later slots may differ.
 template <typename Frame> bool sameCard(const Frame& a, const Frame& b)
 {
-    constexpr int HeaderBytes[] = {2, 3, 4, 6, 7}; // number, week, year
+    constexpr qsizetype HeaderBytes[] = {layout::CardNumber, layout::CardNumber + 1,
+                                         layout::CardNumber + 2, layout::ProductionWeek,
+                                         layout::ProductionYear};
     if (!std::all_of(std::begin(HeaderBytes), std::end(HeaderBytes),
-                     [&](int offset) { return a[offset] == b[offset]; }))
+                     [&](qsizetype offset) { return a[offset] == b[offset]; }))
         return false;
     const auto slotsOf = [](const Frame& frame) {
-        return identitySlots(clsEcardTagData::SlotCount, [&frame](int slot) {
-            return qint32(frame[SlotsOffset + SlotBytes * (slot - 1)]);
-        });
+        return identitySlots(clsEcardTagData::SlotCount,
+                             [&frame](int slot) { return qint32(frame[layout::slotAt(slot)]); });
     };
     const IdentitySlots slots = slotsOf(a);
     if (slots.count != slotsOf(b).count)
         return false;
     // The codes compared tell whether b's last slot is the unit's punch too.
-    const int bytes =
-        SlotBytes * slots.count - (slots.endsWithUnitPunch ? SlotBytes - SlotCodeBytes : 0);
-    return std::equal(a.begin() + SlotsOffset, a.begin() + SlotsOffset + bytes,
-                      b.begin() + SlotsOffset);
+    const qsizetype bytes =
+        layout::SlotBytes * slots.count -
+        (slots.endsWithUnitPunch ? layout::SlotBytes - layout::SlotCodeBytes : 0);
+    return std::equal(a.begin() + layout::Slots, a.begin() + layout::Slots + bytes,
+                      b.begin() + layout::Slots);
 }
 
 } // namespace
@@ -89,7 +88,7 @@ void EmitFrameAssembler::search(quint8 byte)
     m_ringPosition = 0;
     m_ring.fill(0);
 
-    const qint32 headerNumber = m_frame[2] + 256 * m_frame[3] + 65536 * m_frame[4];
+    const qint32 headerNumber = layout::cardNumber(m_frame);
     if (headerNumber != m_announcedNumber) {
         m_announcedNumber = headerNumber;
         m_cardStartTime = headerTime;
@@ -126,7 +125,7 @@ void EmitFrameAssembler::frameComplete()
     m_hasDelivered = true;
 
     const QByteArrayView frame(m_frame.data(), FrameSize);
-    const qint32 number = m_frame[2] + 256 * m_frame[3] + 65536 * m_frame[4];
+    const qint32 number = layout::cardNumber(m_frame);
     // The first frame start of this card stamps its read time; a card whose
     // start was never announced (number 0 first) is stamped now.
     DateTimeValue readTime = number == m_announcedNumber ? m_cardStartTime : 0;

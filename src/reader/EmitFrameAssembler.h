@@ -34,7 +34,8 @@ public:
     void feed(QByteArrayView wireBytes);
 
 private:
-    static constexpr int RingSize = 10;
+    // The frame header: what a frame start is recognised by.
+    static constexpr int RingSize = int(EmitFrameLayout::HeaderSize);
     static constexpr int FrameSize = clsEcardTagData::FrameSize;
     using Frame = std::array<quint8, FrameSize>;
 

@@ -1,6 +1,7 @@
 #include "CardSources.h"
 
 #include "model/clsEcardTagData.h"
+#include "model/EmitFrameLayout.h"
 #include "reader/EmitFrame.h"
 #include "storage/TextFile.h"
 
@@ -12,7 +13,8 @@ namespace vantrell::sim {
 
 namespace {
 
-constexpr qsizetype FrameSize = clsEcardTagData::FrameSize;
+namespace layout = EmitFrameLayout;
+constexpr qsizetype FrameSize = layout::Size;
 
 Transmission frameOf(const EmitFrameContent& content)
 {
@@ -22,10 +24,12 @@ Transmission frameOf(const EmitFrameContent& content)
 
 bool isFrameStart(QByteArrayView decoded, qsizetype at)
 {
-    if (at + 10 > decoded.size() || quint8(decoded[at]) != 0xFF || quint8(decoded[at + 1]) != 0xFF)
+    const qsizetype headerEnd = at + layout::HeaderSize;
+    if (headerEnd > decoded.size() || quint8(decoded[at]) != 0xFF ||
+        quint8(decoded[at + 1]) != 0xFF)
         return false;
     quint32 sum = 0;
-    for (qsizetype i = at + 2; i < at + 10; ++i)
+    for (qsizetype i = at + layout::CardNumber; i < headerEnd; ++i)
         sum += quint8(decoded[i]);
     return sum % 256 == 0;
 }
@@ -90,8 +94,7 @@ std::optional<Cards> cardsFromCapture(const QString& path, QString* error)
         if (start >= decoded.size())
             break;
         if (start + FrameSize <= decoded.size() && sumsToZero(decoded.sliced(start, FrameSize))) {
-            const qint32 number = quint8(decoded[start + 2]) + 256 * quint8(decoded[start + 3]) +
-                                  65536 * quint8(decoded[start + 4]);
+            const qint32 number = layout::cardNumber(decoded.sliced(start));
             cards.transmissions.append(
                 {wire.sliced(start, FrameSize), true, QStringLiteral("card %1").arg(number)});
             at = start + FrameSize;
