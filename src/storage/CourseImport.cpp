@@ -1,6 +1,7 @@
 #include "storage/CourseImport.h"
 
 #include "model/clsClassData.h"
+#include "storage/ClassFile.h"
 #include "storage/TextFile.h"
 
 #include <QCoreApplication>
@@ -196,10 +197,11 @@ QString classFileText(const CourseImport& import, qint32 finishCode)
 {
     QString text;
     for (const ImportedClass& imported : import.classes) {
-        text += imported.name + QStringLiteral(",0");
+        QStringList codes = {QStringLiteral("0")};
         for (const qint32 code : imported.controls)
-            text += u',' + QString::number(code);
-        text += u',' + QString::number(finishCode) + QStringLiteral("\r\n");
+            codes.append(QString::number(code));
+        codes.append(QString::number(finishCode));
+        text += classFileLine(imported.name, codes.join(u','));
     }
     return text;
 }

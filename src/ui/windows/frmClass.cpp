@@ -234,7 +234,7 @@ bool frmClass::save()
                 tr("クラス名 %1 が重複しています（大文字と小文字は区別されません）").arg(name));
             return false;
         }
-        text += name + u',' + pattern + QStringLiteral("\r\n");
+        text += classFileLine(name, pattern);
     }
 
     bool lossless = true;
