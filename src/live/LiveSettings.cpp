@@ -30,17 +30,13 @@ LiveSettings LiveSettings::load()
 
 bool LiveSettings::save() const
 {
-    const std::pair<const char*, QString> values[] = {
-        {"Serve", serve ? QStringLiteral("1") : QStringLiteral("0")},
-        {"Port", QString::number(port)},
-        {"Address", address},
-        {"PublishFolder", publishFolder},
-        {"PublishSeconds", QString::number(publishSeconds)},
-    };
-    bool ok = true;
-    for (const auto& [name, value] : values)
-        ok = RegWriteString(LiveKey, QString::fromLatin1(name), value) && ok;
-    return ok;
+    return RegWriteValues(LiveKey, {
+                                       {"Serve", regFlag(serve)},
+                                       {"Port", QString::number(port)},
+                                       {"Address", address},
+                                       {"PublishFolder", publishFolder},
+                                       {"PublishSeconds", QString::number(publishSeconds)},
+                                   });
 }
 
 std::optional<quint16> serveArgument(const QStringList& arguments, QString* error)

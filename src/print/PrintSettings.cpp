@@ -74,23 +74,19 @@ PrintSettings PrintSettings::load()
 
 bool PrintSettings::save() const
 {
-    const std::pair<const char*, QString> values[] = {
-        {"Output", nameOf(OutputNames, output)},
-        {"Printer", printerName},
-        {"PdfFolder", pdfFolder},
-        {"Device", device},
-        {"BaudRate", QString::number(baudRate)},
-        {"Address", address},
-        {"Paper", nameOf(PaperNames, paper)},
-        {"Dots", QString::number(dots)},
-        {"AutoPrint", autoPrint ? QStringLiteral("1") : QStringLiteral("0")},
-        {"EventName", eventName},
-        {"TimeoutMs", QString::number(timeoutMs)},
-    };
-    bool ok = true;
-    for (const auto& [name, value] : values)
-        ok = RegWriteString(PrintKey, QString::fromLatin1(name), value) && ok;
-    return ok;
+    return RegWriteValues(PrintKey, {
+                                        {"Output", nameOf(OutputNames, output)},
+                                        {"Printer", printerName},
+                                        {"PdfFolder", pdfFolder},
+                                        {"Device", device},
+                                        {"BaudRate", QString::number(baudRate)},
+                                        {"Address", address},
+                                        {"Paper", nameOf(PaperNames, paper)},
+                                        {"Dots", QString::number(dots)},
+                                        {"AutoPrint", regFlag(autoPrint)},
+                                        {"EventName", eventName},
+                                        {"TimeoutMs", QString::number(timeoutMs)},
+                                    });
 }
 
 std::optional<PrinterAddress> parsePrinterAddress(const QString& text)

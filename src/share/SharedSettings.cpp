@@ -41,19 +41,15 @@ SharedSettings SharedSettings::load()
 
 bool SharedSettings::save() const
 {
-    const std::pair<const char*, QString> values[] = {
-        {"Share", share ? QStringLiteral("1") : QStringLiteral("0")},
-        {"Host", host},
-        {"Port", QString::number(port)},
-        {"Database", database},
-        {"User", user},
-        {"EventName", eventName},
-        {"StationName", stationName},
-    };
-    bool ok = true;
-    for (const auto& [name, value] : values)
-        ok = RegWriteString(SharedKey, QString::fromLatin1(name), value) && ok;
-    return ok;
+    return RegWriteValues(SharedKey, {
+                                         {"Share", regFlag(share)},
+                                         {"Host", host},
+                                         {"Port", QString::number(port)},
+                                         {"Database", database},
+                                         {"User", user},
+                                         {"EventName", eventName},
+                                         {"StationName", stationName},
+                                     });
 }
 
 } // namespace vantrell

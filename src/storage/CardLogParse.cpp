@@ -5,28 +5,7 @@
 
 #include <QLatin1StringView>
 
-#include <cstring>
-
 namespace vantrell {
-
-namespace {
-
-bool isAscii(QByteArrayView bytes)
-{
-    // Eight bytes a step: a high bit in any of them shows in the word.
-    quint64 seen = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        seen |= word;
-    }
-    for (; i < bytes.size(); ++i)
-        seen |= uchar(bytes[i]);
-    return (seen & 0x8080808080808080u) == 0;
-}
-
-} // namespace
 
 CardLogParse::CardLogParse(QString path, qint64 segmentSize)
     : m_path(std::move(path)), m_segmentSize(std::max<qint64>(segmentSize, 1)), m_file(m_path)

@@ -43,4 +43,14 @@ bool RegWriteString(const QString& keyPath, const QString& valueName, const QStr
     });
 }
 
+bool RegWriteValues(const QString& keyPath, std::initializer_list<RegValue> values)
+{
+    return inGroup(keyPath, [&](QSettings& store) {
+        for (const RegValue& value : values)
+            store.setValue(QString::fromLatin1(value.name), value.text);
+        store.sync();
+        return store.status() == QSettings::NoError;
+    });
+}
+
 } // namespace vantrell

@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vantrell {
 
@@ -17,12 +18,23 @@ FileReadError::FileReadError(const QString& path, const QString& reason)
       m_reason(reason)
 {}
 
-namespace {
-
 bool isAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) < 0x80; });
+    // Eight bytes a step: a high bit in any of them shows in the word.
+    constexpr quint64 HighBits = 0x8080808080808080u;
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + qsizetype(sizeof seen) <= bytes.size(); i += sizeof seen) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        seen |= uchar(bytes[i]);
+    return (seen & HighBits) == 0;
 }
+
+namespace {
 
 // What the bytes of a file without a mark say of UTF-8: how many multi-byte
 // characters are valid UTF-8, and how many bytes cannot begin or continue

@@ -41,6 +41,9 @@ QString decodeTextFile(const QByteArray& bytes, bool* replaced = nullptr);
 // decodeTextFile decides.
 bool isUtf8WithoutMark(QByteArrayView bytes);
 
+// No byte above 0x7F: the same text in every encoding a data file may have.
+bool isAscii(QByteArrayView bytes);
+
 // Text in the ANSI code page. `lossless` tells whether every character could
 // be stored; the others become the code page's substitute.
 QByteArray encodeAnsi(QStringView text, bool* lossless = nullptr);
