@@ -228,24 +228,46 @@ inline qsizetype readNumberAt(QLatin1StringView text, qsizetype from, qint32& va
     return i > first ? i : -1;
 }
 
+// "hh:nn:ss" read as one little-endian word, a byte of text per lane:
+//
+//   lane      7    6    5    4    3    2    1    0
+//   text      s    s    :    n    n    :    h    h
+//   template '0'  '0'  ':'  '0'  '0'  ':'  '0'  '0'
+//
+// XORed with the template, a digit lane holds 0 to 9 and a colon lane 0.
+namespace ClockLanes {
+constexpr quint64 Template = 0x3030'3a30'303a'3030u;
+constexpr quint64 ColonLanes = 0x0000'ff00'00ff'0000u; // lanes 2 and 5
+constexpr quint64 HighBits = 0x8080'8080'8080'8080u;
+// 0x76 + 10 = 0x80: added to a lane, it sets the lane's high bit exactly
+// when the lane is above 9 (a lane with the bit set already is caught too).
+constexpr quint64 OverNine = 0x7676'7676'7676'7676u;
+// Where ten times a lane plus the next lane lands for each field.
+constexpr int HourLane = 0;
+constexpr int MinuteLane = 3;
+constexpr int SecondLane = 6;
+
+constexpr int lane(quint64 word, int index)
+{
+    return int(word >> (8 * index) & 0xff);
+}
+} // namespace ClockLanes
+
 // "hh:nn:ss" at `at`, whose eight units the caller has checked are there.
 // A log holds a million of them: the eight bytes are checked and added up
 // as one word.
 inline bool readClockAt(QLatin1StringView text, qsizetype at, qint32& seconds)
 {
-    // Read with the first byte lowest. Digits become 0 to 9 and colons 0;
-    // any other byte becomes more than 9, or not 0 where a colon belongs.
-    const quint64 units = qFromLittleEndian<quint64>(text.data() + at) ^ 0x3030'3a30'303a'3030u;
-    const quint64 overNine = (units + 0x7676'7676'7676'7676u) | units;
-    if ((overNine & 0x8080'8080'8080'8080u) != 0 || (units & 0x0000'ff00'00ff'0000u) != 0)
+    const quint64 units = qFromLittleEndian<quint64>(text.data() + at) ^ ClockLanes::Template;
+    if ((((units + ClockLanes::OverNine) | units) & ClockLanes::HighBits) != 0 ||
+        (units & ClockLanes::ColonLanes) != 0)
         return false;
-    // Each byte then holds ten times its digit plus the next one: the
-    // hours in the first, the minutes in the fourth, the seconds in the
-    // seventh. No byte reaches 100, so none carries into the next.
+    // Ten times each lane plus the next: no lane reaches 100, so none
+    // carries into the next.
     const quint64 pairs = units * 10 + (units >> 8);
-    const int hours = int(pairs & 0xff);
-    const int minutes = int(pairs >> 24 & 0xff);
-    const int secondsPart = int(pairs >> 48 & 0xff);
+    const int hours = ClockLanes::lane(pairs, ClockLanes::HourLane);
+    const int minutes = ClockLanes::lane(pairs, ClockLanes::MinuteLane);
+    const int secondsPart = ClockLanes::lane(pairs, ClockLanes::SecondLane);
     if (hours > 23 || minutes > 59 || secondsPart > 59)
         return false;
     seconds = hours * 3600 + minutes * 60 + secondsPart;

@@ -23,7 +23,7 @@ ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.i
     m_smallCodeCounts.assign(size_t(SmallCodes * m_blocks), Lanes{});
     std::vector<qint32> codes;
     for (int c = 0; c < count; ++c) {
-        m_legCounts[size_t(c / Block)][c % Block] = qint8(m_classes[size_t(c)]->MaxIndex());
+        m_legCounts[size_t(blockOf(c))][laneOf(c)] = qint8(m_classes[size_t(c)]->MaxIndex());
         const auto pattern = m_classes[size_t(c)]->Pattern();
         codes.assign(pattern.begin(), pattern.end());
         std::sort(codes.begin(), codes.end());
@@ -31,7 +31,7 @@ ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.i
             const auto end = std::upper_bound(run, codes.end(), *run);
             const auto positions = int(end - run);
             if (*run >= 0 && *run < SmallCodes) {
-                m_smallCodeCounts[size_t(*run * m_blocks + c / Block)][c % Block] =
+                m_smallCodeCounts[size_t(smallCodeRow(*run) + blockOf(c))][laneOf(c)] =
                     qint8(positions);
                 m_hasSmallCode[size_t(*run)] = true;
             } else {
@@ -45,6 +45,8 @@ ClassChooser::ClassChooser(const ClassCollection& classes) : m_classes(classes.i
 bool ClassChooser::anyBelow(const Lanes& values, int limit)
 {
     static_assert(clsClassData::LastPosition < std::numeric_limits<qint8>::max());
+    // The compare makes each lane all ones where it is below the limit and
+    // zero elsewhere; read as two 64-bit words, any bit set means some lane is.
     using Words = quint64 __attribute__((vector_size(sizeof(Lanes))));
     const auto below =
         Words(values < qint8(std::min<int>(limit, std::numeric_limits<qint8>::max())));
@@ -102,15 +104,15 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
         if (code >= 0 && code < SmallCodes) {
             if (!m_hasSmallCode[size_t(code)])
                 return;
-            const Lanes* row = &m_smallCodeCounts[size_t(code * m_blocks)];
+            const Lanes* row = &m_smallCodeCounts[size_t(smallCodeRow(code))];
             for (int b = 0; b < m_blocks; ++b)
                 lowerBound[b] -= row[b];
         } else if (const auto found = m_otherCodes.constFind(code); found != m_otherCodes.cend()) {
             for (const auto& [c, count] : *found)
-                lowerBound[c / Block][c % Block] -= qint8(count);
+                lowerBound[blockOf(c)][laneOf(c)] -= qint8(count);
         }
     });
-    const auto boundOf = [&lowerBound](int c) { return int(lowerBound[c / Block][c % Block]); };
+    const auto boundOf = [&lowerBound](int c) { return int(lowerBound[blockOf(c)][laneOf(c)]); };
 
     // The class with the lowest bound is most likely the card's own: checking
     // it in full first usually leaves no other class a chance. Filler never
@@ -129,7 +131,7 @@ ClassChooser::Choice ClassChooser::choose(const std::shared_ptr<clsEcardTagData>
     int best = check->PenaCheck(m_classes[size_t(bestClass)], card, index);
     const int count = int(m_classes.size());
     for (int from = 0; from < count; from += Block) {
-        if (!anyBelow(lowerBound[from / Block], best + 1))
+        if (!anyBelow(lowerBound[blockOf(from)], best + 1))
             continue;
         for (int c = from; c < std::min(from + Block, count); ++c) {
             // An earlier class wins a tie; a later one must do strictly better.

@@ -46,6 +46,11 @@ private:
     // 50 positions, so a byte holds a count, and the rows stay in the cache.
     static constexpr int Block = 16;
     using Lanes = qint8 __attribute__((vector_size(Block)));
+    // Class c is lane laneOf(c) of block blockOf(c) in every row.
+    static constexpr int blockOf(int c) { return c / Block; }
+    static constexpr int laneOf(int c) { return c % Block; }
+    // Where the row of a small code starts in m_smallCodeCounts.
+    int smallCodeRow(qint32 code) const { return int(code) * m_blocks; }
 
     // The course check at a class's last two positions, which settle the
     // surcharge: it goes on below the slot `below`.

@@ -347,3 +347,33 @@ TEST(CardLine, BytesReadUnusualFieldsAsTextDoes)
         }
     }
 }
+
+TEST(CardLine, BytesReadEveryClockOfTheDayAsTextDoes)
+{
+    // All 86,400 times of "hh:mm:ss", fifty a line, read from the bytes and
+    // by the text rule.
+    const QString header = QStringLiteral("06/12/06 23:59:59, Card No. (1), (2005,Week 12)");
+    int second = 0;
+    while (second < 24 * 3600) {
+        QString line = header;
+        std::vector<int> expected;
+        for (int slot = 0; slot < clsEcardTagData::SlotCount && second < 24 * 3600; ++slot) {
+            line += QStringLiteral(", 31, %1:%2:%3")
+                        .arg(second / 3600, 2, 10, QChar(u'0'))
+                        .arg(second / 60 % 60, 2, 10, QChar(u'0'))
+                        .arg(second % 60, 2, 10, QChar(u'0'));
+            expected.push_back(second++);
+        }
+        const QByteArray bytes = line.toLatin1();
+        clsEcardTagData fromBytes;
+        fromBytes.SetRuvuziFormat(QLatin1StringView(bytes));
+        clsEcardTagData fromText;
+        fromText.SetRuvuziFormat(QStringView(line));
+        ASSERT_TRUE(fromBytes.IsValid()) << bytes.toStdString();
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const int slot = int(i) + 1;
+            ASSERT_EQ(fromBytes.ControlTime(slot), secondsToDateTime(expected[i])) << slot;
+            ASSERT_EQ(fromBytes.ControlTime(slot), fromText.ControlTime(slot)) << slot;
+        }
+    }
+}
