@@ -9,6 +9,21 @@
 
 namespace vantrell {
 
+// Calls work(i) for the indexes below `end` that `next` hands out, a chunk
+// at a time, until none are left. Any number of threads may take chunks of
+// the same counter at once; each index is worked once.
+template <typename Work>
+void workThroughChunks(std::atomic<qsizetype>& next, qsizetype end, qsizetype chunk, Work&& work)
+{
+    for (;;) {
+        const qsizetype from = next.fetch_add(chunk);
+        if (from >= end)
+            return;
+        for (qsizetype i = from; i < std::min(from + chunk, end); ++i)
+            work(i);
+    }
+}
+
 // Calls work(i) for every i in [0, count), in chunks, on helper threads, one
 // per further core (at most three), from the moment it is made; finish()
 // takes the rest on the calling thread and returns when all is done. Work
@@ -46,16 +61,7 @@ public:
     }
 
 private:
-    void run()
-    {
-        for (;;) {
-            const qsizetype from = m_next.fetch_add(m_chunk);
-            if (from >= m_count)
-                return;
-            for (qsizetype i = from; i < std::min(from + m_chunk, m_count); ++i)
-                m_work(i);
-        }
-    }
+    void run() { workThroughChunks(m_next, m_count, m_chunk, m_work); }
 
     const qsizetype m_count;
     const qsizetype m_chunk;

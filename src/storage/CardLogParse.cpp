@@ -1,5 +1,6 @@
 #include "storage/CardLogParse.h"
 
+#include "model/ParallelWork.h"
 #include "storage/CardLog.h"
 #include "storage/TextFile.h"
 
@@ -167,13 +168,7 @@ void CardLogParse::parseSegment()
 void CardLogParse::parseChunks(qsizetype end)
 {
     constexpr qsizetype Chunk = 128;
-    for (;;) {
-        const qsizetype from = m_next.fetch_add(Chunk);
-        if (from >= end)
-            return;
-        for (qsizetype i = from; i < std::min(from + Chunk, end); ++i)
-            parseLine(i);
-    }
+    workThroughChunks(m_next, end, Chunk, [this](qsizetype i) { parseLine(i); });
 }
 
 namespace {

@@ -85,7 +85,18 @@ private:
     std::vector<char> m_irregularTime; // a byte a line: written from several threads
 
     // A segment's lines go in chunks to the worker and, once the name lists
-    // are loaded, to the caller; the next segment waits for both.
+    // are loaded, to the caller; the next segment waits for both. The fields
+    // below are the hand-over, under m_mutex (m_next is taken without it):
+    //
+    // | step                | worker thread (run)             | caller (finish)                  |
+    // | ------------------- | ------------------------------- | -------------------------------- |
+    // | a segment is read   | sets m_next, m_segmentEnd;      | wakes while m_next < m_segmentEnd |
+    // |                     | notifies                        |                                  |
+    // | parsing it          | takes chunks from m_next        | ++m_helpers, takes chunks,       |
+    // |                     |                                 | --m_helpers, notifies            |
+    // | its chunks are gone | waits for m_helpers == 0, then  | waits for the next segment       |
+    // |                     | reads the next segment          |                                  |
+    // | the file is done    | sets m_done; notifies           | returns, and joins the worker    |
     std::mutex m_mutex;
     std::condition_variable m_changed;
     qsizetype m_segmentEnd = 0;
