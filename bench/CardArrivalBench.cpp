@@ -1,12 +1,9 @@
-// Handling one card at the finish: runner record, card-log write, filing and
-// the grid refresh, with a big event loaded and a big class on screen.
+// Handling one card at the finish desk, with a big event loaded: runner
+// record, identity and repeat check, card-log write, filing and ranking.
 #include "BenchEvents.h"
-#include "model/clsResultSet.h"
+#include "desk/FinishDesk.h"
 #include "storage/TextFile.h"
-#include "ui/main/frmMain.h"
-#include "ui/reader/ctlEcard250Reader.h"
 
-#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -15,25 +12,18 @@ using namespace vantrell;
 
 namespace {
 
-class SilentBeeper : public Beeper
-{
-public:
-    void beep(Sound) override {}
-};
-
 void BM_CardArrival(benchmark::State& bench)
 {
     QTemporaryDir dir;
     const auto spec = benchdata::writeArrivalEvent(dir);
 
     ProgramState state;
-    MainWindowServices services;
-    services.beeper = std::make_unique<SilentBeeper>();
-    frmMain window(state, std::move(services));
-    window.SelectFolder(dir.path() + u'/');
-    auto* classes = window.findChild<QComboBox*>(QStringLiteral("cboClass"));
-    classes->setCurrentIndex(1);
-    bench.counters["runners_in_class"] = double(state.Classes.Item(1)->ResultSet()->Count());
+    FinishDesk desk(state);
+    desk.loadFolder(dir.path() + u'/', dir.path());
+    int handled = 0;
+    QObject::connect(
+        &desk, &FinishDesk::cardsHandled,
+        [&handled](const QList<CardArrival>& arrivals) { handled += int(arrivals.size()); });
 
     const QStringList later = ReadTextLines(spec.laterFile, false).value_or(QStringList());
     const qsizetype loaded = state.Runners.size();
@@ -43,13 +33,13 @@ void BM_CardArrival(benchmark::State& bench)
         auto card = std::make_shared<clsEcardTagData>();
         card->SetRuvuziFormat(later.at(next++ % later.size()));
         bench.ResumeTiming();
-        Q_EMIT window.station().reader().ReadTag(card);
+        desk.takeCard(card);
     }
-    // Every card new: each became a runner, filed and logged.
+    // Every card new: each became a runner, filed and logged, and was reported.
     const auto lines = ReadTextLines(dir.filePath(QStringLiteral("Ecard.txt")), false);
-    if (loaded != 20000 || state.Runners.size() != loaded + next ||
+    if (loaded != 20000 || state.Runners.size() != loaded + next || handled != next ||
         !state.Runners.last()->PenaChecker() || !lines || lines->size() < loaded + next)
-        bench.SkipWithError("a card was not logged and filed");
+        bench.SkipWithError("a card was not logged, filed and reported");
 }
 BENCHMARK(BM_CardArrival)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
