@@ -193,6 +193,17 @@ void FinishDesk::namesChanged()
     rankAllClasses(m_state);
 }
 
+void FinishDesk::takeClasses(ClassCollection classes)
+{
+    m_state.Classes = std::move(classes);
+    RebuildResults(m_state);
+}
+
+ClassChanges FinishDesk::takeClassText(const QString& text, LoadReport& report)
+{
+    return replaceClasses(m_state, text, report);
+}
+
 QStringList FinishDesk::strandedLines() const
 {
     return m_state.CardLog ? m_cardLog.pendingLinesExcept(cardLogPath()) : QStringList();

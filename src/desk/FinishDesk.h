@@ -4,6 +4,7 @@
 #include "model/ProgramState.h"
 #include "share/SharedCard.h"
 #include "storage/CardLogWriter.h"
+#include "storage/ClassFile.h"
 #include "storage/LoadReport.h"
 
 #include <QObject>
@@ -44,6 +45,11 @@ public:
     LoadReport loadFolder(const QString& folder, const QString& programFolder);
     // Names changed here or elsewhere: reference marks rank otherwise.
     void namesChanged();
+    // New classes, from the class editor or an import: every runner is filed
+    // again.
+    void takeClasses(ClassCollection classes);
+    // The same from the text of a "Class.txt".
+    ClassChanges takeClassText(const QString& text, LoadReport& report);
 
     // The last card read here and how it arrived; none before the first.
     const CardArrival& lastArrival() const { return m_last; }

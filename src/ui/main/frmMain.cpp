@@ -581,7 +581,10 @@ void frmMain::showNotice(const QString& text)
 
 void frmMain::editClasses()
 {
-    frmClass editor(m_state, this);
+    frmClass editor(
+        m_state,
+        [this](ClassCollection classes) { m_station->desk().takeClasses(std::move(classes)); },
+        this);
     if (editor.exec() == QDialog::Accepted)
         m_station->classesSaved();
     RefreshClass();
@@ -634,7 +637,7 @@ void frmMain::importCourses()
     }
     // Every runner is filed again by the new courses, as after the class editor.
     LoadReport report;
-    replaceClasses(m_state, text, report);
+    m_station->desk().takeClassText(text, report);
     RefreshClass();
     RefreshView();
     m_station->classesSaved();

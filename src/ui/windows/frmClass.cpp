@@ -2,7 +2,6 @@
 
 #include "model/CclsSplit.h"
 #include "model/PatternText.h"
-#include "model/RunnerFiling.h"
 #include "model/TextNumber.h"
 #include "storage/ClassFile.h"
 #include "storage/TextFile.h"
@@ -54,7 +53,8 @@ QString cell(const QTableWidget& grid, int row, int column)
 
 } // namespace
 
-frmClass::frmClass(ProgramState& state, QWidget* parent) : QDialog(parent), m_state(state)
+frmClass::frmClass(const ProgramState& state, ClassesSaved saved, QWidget* parent)
+    : QDialog(parent), m_state(state), m_saved(std::move(saved))
 {
     setWindowTitle(tr("正解Ｅカード設定"));
     setModal(true);
@@ -255,8 +255,8 @@ bool frmClass::save()
         showProblem(tr("Class.txt を保存できません: %1").arg(error));
         return false;
     }
-    m_state.Classes = std::move(classes);
-    RebuildResults(m_state);
+    if (m_saved)
+        m_saved(std::move(classes));
     return true;
 }
 

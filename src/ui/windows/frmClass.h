@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,14 +14,17 @@ class QTableWidget;
 namespace vantrell {
 
 // The class editor: classes are named here and get their course from the
-// pattern of a card already read. OK rewrites "Class.txt", replaces the
-// classes and files every runner again; nothing changes before that.
+// pattern of a card already read. OK rewrites "Class.txt" and hands the
+// classes to `saved`, which files every runner again; nothing changes
+// before that.
 class frmClass : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmClass(ProgramState& state, QWidget* parent = nullptr);
+    using ClassesSaved = std::function<void(ClassCollection classes)>;
+
+    frmClass(const ProgramState& state, ClassesSaved saved, QWidget* parent = nullptr);
 
 private:
     void fillCards();
@@ -37,7 +42,8 @@ private:
     void showProblem(const QString& text);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    ProgramState& m_state;
+    const ProgramState& m_state;
+    ClassesSaved m_saved;
     QStringList m_rowsAsLoaded;
     QTableWidget* m_grdTags = nullptr;
     QTableWidget* m_grdClass = nullptr;

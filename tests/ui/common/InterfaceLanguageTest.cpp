@@ -125,7 +125,7 @@ TEST_F(InterfaceLanguageTest, EveryWindowSpeaksEnglishAndTheCardLogStaysAsItIs)
         places.append(row.section(u'\t', 0, 0));
     EXPECT_EQ(places, (QStringList{QStringLiteral("Ref."), QStringLiteral("1")}));
 
-    frmClass editor(m_state, m_window.get());
+    frmClass editor(m_state, {}, m_window.get());
     editor.show();
     EXPECT_EQ(japaneseTexts(editor), QStringList());
     frmDatabase database(m_state, {}, m_window.get());

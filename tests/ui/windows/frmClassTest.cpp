@@ -1,4 +1,5 @@
 #include "ui/windows/frmClass.h"
+#include "desk/FinishDesk.h"
 #include "model/clsPenaChecker.h"
 #include "model/clsResultSet.h"
 #include "reader/EmitFrame.h"
@@ -25,7 +26,8 @@ class ClassEditorTest : public test::WindowFixture
 protected:
     frmClass& open()
     {
-        m_editor = std::make_unique<frmClass>(m_state);
+        m_editor = std::make_unique<frmClass>(
+            m_state, [this](ClassCollection saved) { m_desk.takeClasses(std::move(saved)); });
         m_editor->show();
         QApplication::setActiveWindow(m_editor.get());
         return *m_editor;
@@ -55,6 +57,7 @@ protected:
 
     QByteArray classFile() const { return m_data.read(QStringLiteral("Class.txt")); }
 
+    FinishDesk m_desk{m_state};
     std::unique_ptr<frmClass> m_editor;
 };
 
