@@ -101,7 +101,7 @@ QList<CardArrival> FinishDesk::fileCards(std::vector<std::shared_ptr<clsEcardTag
 {
     QList<CardArrival> arrivals;
     QStringList lines;
-    QSet<qint32> readBefore = numbersReadBefore(cards);
+    const QSet<qint32>& readBefore = readNumbers();
     for (auto& card : cards) {
         if (!card->IsValid())
             continue;
@@ -112,7 +112,7 @@ QList<CardArrival> FinishDesk::fileCards(std::vector<std::shared_ptr<clsEcardTag
         if (m_state.CardLog->Add(card->IdentityKey(), card)) {
             arrival.kind = readBefore.contains(card->EcardNo) ? CardArrival::Kind::MorePunches
                                                               : CardArrival::Kind::New;
-            readBefore.insert(card->EcardNo);
+            m_readNumbers.insert(card->EcardNo);
             arrival.runner = runnerOf(card, m_state);
             lines.append(arrival.line);
         } else {
@@ -139,22 +139,21 @@ QList<CardArrival> FinishDesk::fileCards(std::vector<std::shared_ptr<clsEcardTag
         if (pending)
             arrival.saving = CardArrival::Saving::Pending;
     }
+    m_readNumbersOf = m_state.Runners.size();
     return arrivals;
 }
 
-QSet<qint32>
-FinishDesk::numbersReadBefore(const std::vector<std::shared_ptr<clsEcardTagData>>& cards) const
+const QSet<qint32>& FinishDesk::readNumbers()
 {
-    // One pass over the runners for a whole batch of cards.
-    QSet<qint32> numbers;
-    for (const auto& card : cards)
-        numbers.insert(card->EcardNo);
-    QSet<qint32> read;
-    for (const auto& runner : m_state.Runners) {
-        if (numbers.contains(runner->TagData()->EcardNo))
-            read.insert(runner->TagData()->EcardNo);
+    // Runners only ever grow between loads: a count that moved means they
+    // were filed elsewhere or loaded anew.
+    if (m_readNumbersOf != m_state.Runners.size()) {
+        m_readNumbers.clear();
+        for (const auto& runner : m_state.Runners)
+            m_readNumbers.insert(runner->TagData()->EcardNo);
+        m_readNumbersOf = m_state.Runners.size();
     }
-    return read;
+    return m_readNumbers;
 }
 
 std::shared_ptr<clsRunnerData> FinishDesk::filedRunnerOf(const clsEcardTagData& card) const
@@ -170,6 +169,7 @@ std::shared_ptr<clsRunnerData> FinishDesk::filedRunnerOf(const clsEcardTagData& 
 LoadReport FinishDesk::loadFolder(const QString& folder, const QString& programFolder)
 {
     LoadReport report = loadDataFolder(m_state, folder, programFolder);
+    m_readNumbersOf = -1;
     fileHeldCards();
     // A card of another event is not this event's last card.
     if (m_last.runner) {

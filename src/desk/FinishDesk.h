@@ -84,9 +84,8 @@ private:
     QList<CardArrival> fileCards(std::vector<std::shared_ptr<clsEcardTagData>> cards,
                                  CardArrival::Origin origin);
     std::shared_ptr<clsRunnerData> filedRunnerOf(const clsEcardTagData& card) const;
-    // The cards' numbers that a filed runner's card has.
-    QSet<qint32>
-    numbersReadBefore(const std::vector<std::shared_ptr<clsEcardTagData>>& cards) const;
+    // The card numbers of the filed runners.
+    const QSet<qint32>& readNumbers();
     void fileHeldCards();
     void savingMayHaveChanged();
 
@@ -95,6 +94,10 @@ private:
     // Cards read while no data folder was in use, in reading order.
     std::vector<std::shared_ptr<clsEcardTagData>> m_held;
     CardArrival m_last;
+    // Kept as cards are filed: going over every runner for each card would
+    // cost more than the rest of the card.
+    QSet<qint32> m_readNumbers;
+    qsizetype m_readNumbersOf = -1; // the runner count m_readNumbers is of
     QTimer* m_retryTimer = nullptr;
 };
 

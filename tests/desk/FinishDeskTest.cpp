@@ -115,6 +115,13 @@ TEST_F(FinishDeskTest, ACardBeforeAnyFolderIsHeldAndLoggedWithIt)
     // The last card is the runner as filed now.
     EXPECT_EQ(m_desk.lastArrival().runner, m_state.Runners.front());
     EXPECT_EQ(take(Slow).kind, CardArrival::Kind::Repeat);
+
+    // Another folder with as many cards, none of them this one: it is new there.
+    test::TempFolder other;
+    other.write(QStringLiteral("Ecard.txt"), lineOf(Fast));
+    m_desk.loadFolder(other.path(), m_program.path());
+    ASSERT_EQ(m_state.Runners.size(), 1);
+    EXPECT_EQ(take(Slow + QStringLiteral(", 250, 00:41:00")).kind, CardArrival::Kind::New);
 }
 
 TEST_F(FinishDeskTest, ACardTheLogCannotTakeIsFiledPendingAndRetried)
