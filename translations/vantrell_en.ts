@@ -377,6 +377,10 @@
         <source>%1 から届いたカードを読めません: %2</source>
         <translation>A card from %1 cannot be read: %2</translation>
     </message>
+    <message>
+        <source>データフォルダが選ばれていません</source>
+        <translation>No data folder is chosen</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::HeadlessStation</name>
@@ -595,6 +599,61 @@
     </message>
 </context>
 <context>
+    <name>vantrell::ReadoutPanel</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>コントロール不足: %1</source>
+        <translation>Missing controls: %1</translation>
+    </message>
+    <message>
+        <source>DNF（最終コントロールなし）</source>
+        <translation>DNF (last control missing)</translation>
+    </message>
+    <message>
+        <source>DNF（最終コントロールなし）  不足: %1</source>
+        <translation>DNF (last control missing)  Missing: %1</translation>
+    </message>
+    <message>
+        <source>DNQ（フィニッシュなし）</source>
+        <translation>DNQ (no finish)</translation>
+    </message>
+    <message>
+        <source>クラスがありません（コースに当てはまりません）</source>
+        <translation>No class (the card fits no course)</translation>
+    </message>
+    <message>
+        <source>名簿にないカードです（名前を聞いてください）</source>
+        <translation>Card not in the name list (ask the runner's name)</translation>
+    </message>
+    <message>
+        <source>名簿にないカードです（名前を聞いてください）  不足: %1</source>
+        <translation>Card not in the name list (ask the runner's name)  Missing: %1</translation>
+    </message>
+    <message>
+        <source>読取済 %1（前の結果です）</source>
+        <translation>Read before at %1 (the result of then)</translation>
+    </message>
+    <message>
+        <source>データフォルダが選ばれていません（フォルダを選ぶと保存します）</source>
+        <translation>No data folder chosen (saved once one is chosen)</translation>
+    </message>
+    <message>
+        <source>カード %1</source>
+        <translation>Card %1</translation>
+    </message>
+    <message>
+        <source>電池残量が少ないカードです（交換をお勧めください）</source>
+        <translation>Card battery low (advise the runner to replace the card)</translation>
+    </message>
+    <message>
+        <source>Ecard.txt に保存できていません（再試行します）</source>
+        <translation>Not saved to Ecard.txt yet (retrying)</translation>
+    </message>
+</context>
+<context>
     <name>vantrell::ResultTableModel</name>
     <message>
         <source>順位</source>
@@ -700,6 +759,33 @@
     <message>
         <source>複数ステーションの設定(&amp;S)...</source>
         <translation>&amp;Stations...</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::StillOutModel</name>
+    <message>
+        <source>棄権</source>
+        <translation>Not starting</translation>
+    </message>
+    <message>
+        <source>カード</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>所属</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>State</translation>
     </message>
 </context>
 <context>
@@ -1257,6 +1343,30 @@ If you quit now, these cards are lost.</translation>
         <source>%1 に %2 人を書き込みました</source>
         <translation>%2 entries written to %1</translation>
     </message>
+    <message>
+        <source>未帰還者一覧(&amp;O)...</source>
+        <translation>Runners still &amp;out...</translation>
+    </message>
+    <message>
+        <source>最近の読み取り（クリックでＥカード情報）</source>
+        <translation>Latest readouts (click for the card)</translation>
+    </message>
+    <message>
+        <source>このクラスに固定</source>
+        <translation>Stay on this class</translation>
+    </message>
+    <message>
+        <source>読み取ったカードのクラスに切り替えません</source>
+        <translation>Do not switch to the class of the card just read</translation>
+    </message>
+    <message>
+        <source>クリックで未帰還者一覧</source>
+        <translation>Click for the runners still out</translation>
+    </message>
+    <message>
+        <source>未帰還 %1</source>
+        <translation>Still out %1</translation>
+    </message>
 </context>
 <context>
     <name>vantrell::frmPrintSettings</name>
@@ -1435,6 +1545,69 @@ Create it?</translation>
     <message>
         <source>設定を保存できません</source>
         <translation>The settings cannot be saved</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell::frmStillOut</name>
+    <message>
+        <source>未帰還者</source>
+        <translation>Runners still out</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>所属</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>棄権／取消</source>
+        <translation>Not starting / undo</translation>
+    </message>
+    <message>
+        <source>選んだ走者を棄権（出走しない）とします。棄権の走者では取り消します</source>
+        <translation>Marks the chosen runner as not starting; on a runner so marked, takes the mark back</translation>
+    </message>
+    <message>
+        <source>印刷...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>CSV で保存...</source>
+        <translation>Save as CSV...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>（すべて）</source>
+        <translation>(all)</translation>
+    </message>
+    <message>
+        <source>未帰還 %1 人</source>
+        <translation>%1 still out</translation>
+    </message>
+    <message>
+        <source>棄権を Name.txt に保存できません: %1</source>
+        <translation>Cannot save the mark to Name.txt: %1</translation>
+    </message>
+    <message>
+        <source>未帰還者の保存</source>
+        <translation>Save the runners still out</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)|*.csv</source>
+        <translation>CSV (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>カード,名前,所属,クラス</source>
+        <translation>Card,Name,Club,Class</translation>
+    </message>
+    <message>
+        <source>保存できません: %1</source>
+        <translation>Cannot save: %1</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "model/RunnerFiling.h"
 #include "storage/CardLog.h"
 #include "storage/FolderLoader.h"
+#include "storage/NameList.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -136,6 +137,7 @@ QList<CardArrival> FinishDesk::fileCards(std::vector<std::shared_ptr<clsEcardTag
         if (!arrival.filed())
             continue;
         AddRunner(m_state, arrival.runner);
+        m_stillOut.cardRead(arrival.runner->TagData()->EcardNo);
         if (pending)
             arrival.saving = CardArrival::Saving::Pending;
     }
@@ -177,7 +179,9 @@ LoadReport FinishDesk::loadFolder(const QString& folder, const QString& programF
         if (!m_last.runner)
             m_last = {};
     }
+    m_stillOut.reset(m_state);
     savingMayHaveChanged();
+    Q_EMIT stillOutChanged();
     return report;
 }
 
@@ -191,6 +195,24 @@ void FinishDesk::fileHeldCards()
 void FinishDesk::namesChanged()
 {
     rankAllClasses(m_state);
+    // Another station's names may enter runners.
+    m_stillOut.reset(m_state);
+    Q_EMIT stillOutChanged();
+}
+
+bool FinishDesk::markWithdrawn(qint32 cardNumber, bool withdrawn, QString* error)
+{
+    if (!m_state.CardLog) {
+        *error = tr("データフォルダが選ばれていません");
+        return false;
+    }
+    if (!appendNameLines(m_state.DataFolder, {withdrawalLine(cardNumber, withdrawn)}, error))
+        return false;
+    if (const auto* entry = m_state.NameIndex.Find(QString::number(cardNumber)))
+        (*entry)->Withdrawn = withdrawn;
+    m_stillOut.reset(m_state);
+    Q_EMIT stillOutChanged();
+    return true;
 }
 
 void FinishDesk::takeClasses(ClassCollection classes)

@@ -2,6 +2,7 @@
 
 #include "desk/CardArrival.h"
 #include "model/ProgramState.h"
+#include "model/StillOut.h"
 #include "share/SharedCard.h"
 #include "storage/CardLogWriter.h"
 #include "storage/ClassFile.h"
@@ -51,6 +52,13 @@ public:
     // The same from the text of a "Class.txt".
     ClassChanges takeClassText(const QString& text, LoadReport& report);
 
+    // The entered runners whose cards are not read yet, less those marked
+    // as not starting.
+    qsizetype stillOutCount() const { return m_stillOut.count(); }
+    // Marks the card number's runner as not starting, or takes the mark
+    // back, in "Name.txt"; false, with the reason, when it cannot be stored.
+    bool markWithdrawn(qint32 cardNumber, bool withdrawn, QString* error);
+
     // The last card read here and how it arrived; none before the first.
     const CardArrival& lastArrival() const { return m_last; }
 
@@ -77,6 +85,9 @@ Q_SIGNALS:
     void savingChanged();
     // Something the operator should read, without a box.
     void notice(const QString& text);
+    // The runners still out changed otherwise than by a card (a load, names,
+    // a "not starting" mark).
+    void stillOutChanged();
 
 private:
     // Logs and files the valid cards not logged yet; the others come back
@@ -94,6 +105,7 @@ private:
     // Cards read while no data folder was in use, in reading order.
     std::vector<std::shared_ptr<clsEcardTagData>> m_held;
     CardArrival m_last;
+    StillOut m_stillOut;
     // Kept as cards are filed: going over every runner for each card would
     // cost more than the rest of the card.
     QSet<qint32> m_readNumbers;

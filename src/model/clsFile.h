@@ -3,6 +3,8 @@
 #include "model/clsItem.h"
 #include "model/KeyedCollection.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace vantrell {
@@ -15,6 +17,9 @@ public:
     // Entries with a non-zero card number taken from the file.
     qint32 DataCount = 0;
     KeyedCollection<std::shared_ptr<clsItem>> Items;
+    // The file's "not starting" marks by card number, the last one of each:
+    // true for marked, false for taken back.
+    QHash<qint32, bool> Withdrawals;
 };
 
 } // namespace vantrell

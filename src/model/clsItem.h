@@ -19,6 +19,8 @@ public:
     QString ClassName;
     QString RunnerName;
     QString ClubName;
+    // Marked as not starting ("棄権"): the runner is not waited for.
+    bool Withdrawn = false;
     // A free slot for one object that a window attaches to the entry.
     std::any OptionData;
 };

@@ -21,7 +21,8 @@ enum class Column
     CardNumber,
     RunnerName,
     Club,
-    Reference
+    Reference,
+    ClassName
 };
 
 constexpr int MaxHeaderFields = 100;
@@ -55,6 +56,10 @@ Column columnFor(const QString& title)
         {u"所属", Column::Club},
         {u"参考記録", Column::Reference},
         {u"参考", Column::Reference},
+        // Not read by older versions, which ignore any other title.
+        {u"クラス", Column::ClassName},
+        {u"クラス名", Column::ClassName},
+        {u"ＣＬＡＳＳ", Column::ClassName},
     };
     static const auto known = [] {
         QHash<QString, Column> map;
@@ -68,6 +73,23 @@ Column columnFor(const QString& title)
 bool isSkipped(QStringView line)
 {
     return line.isEmpty() || line.startsWith(u'#');
+}
+
+const QString WithdrawnMark = QStringLiteral("#棄権,");
+const QString WithdrawalTakenBackMark = QStringLiteral("#棄権取消,");
+
+// A "not starting" mark: the card number, and whether it is marked.
+std::optional<std::pair<qint32, bool>> parseWithdrawal(QStringView line)
+{
+    for (const auto& [mark, withdrawn] :
+         {std::pair{&WithdrawnMark, true}, std::pair{&WithdrawalTakenBackMark, false}}) {
+        if (line.startsWith(*mark)) {
+            const auto number = textToInt32(line.sliced(mark->size()));
+            if (number && *number != 0)
+                return std::pair{*number, withdrawn};
+        }
+    }
+    return std::nullopt;
 }
 
 // Clubs and reference marks repeat across thousands of entries: one shared
@@ -202,6 +224,10 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
     const bool quoted = text.contains(u'"');
     // Every line is read, also a last one without its line break.
     forEachTextLine(text, [&](QStringView written, int number) {
+        if (const auto mark = parseWithdrawal(written)) {
+            file->Withdrawals.insert(mark->first, mark->second);
+            return;
+        }
         if (isSkipped(written))
             return;
         // Double quotes are dropped wherever they stand, as name lists have
@@ -243,6 +269,9 @@ std::shared_ptr<clsFile> parseNameListText(const QString& path, QStringView text
             case Column::Reference:
                 entry->ReferRank = pool.take(field(k));
                 break;
+            case Column::ClassName:
+                entry->ClassName = pool.take(field(k));
+                break;
             case Column::None:
                 break;
             }
@@ -277,6 +306,11 @@ void addNameList(ProgramState& state, const std::shared_ptr<clsFile>& file)
     file->Items.forEachKeyed([&state](const QString& key, const std::shared_ptr<clsItem>& entry) {
         state.NameIndex.Replace(key, entry);
     });
+    // Marks apply to the entry in use, from whichever file it came.
+    for (auto mark = file->Withdrawals.cbegin(); mark != file->Withdrawals.cend(); ++mark) {
+        if (const auto* entry = state.NameIndex.Find(QString::number(mark.key())))
+            (*entry)->Withdrawn = mark.value();
+    }
     if (GetFileName(file->FileName) != NameListFileName)
         AppendItem(state.NameFiles, file);
 }
@@ -287,6 +321,11 @@ bool AppendNameEntry(const QString& dataFolder, const clsRunnerData& runner, QSt
         dataFolder,
         {nameEntryLine(runner.EcardNo(), runner.RunnerName(), runner.ClubName(), runner.IsRefer())},
         error);
+}
+
+QString withdrawalLine(qint32 cardNumber, bool withdrawn)
+{
+    return (withdrawn ? WithdrawnMark : WithdrawalTakenBackMark) + QString::number(cardNumber);
 }
 
 QString nameEntryLine(const QString& cardNumber, const QString& name, const QString& club,

@@ -52,6 +52,13 @@ enum class NameEntryChange
 // changing it in place so that every runner holding it sees the change.
 NameEntryChange takeNameEntry(ProgramState& state, const clsItem& entry);
 
+// A runner who does not start ("棄権") is marked in "Name.txt" by a line that
+// readers of the file before the mark treat as a comment and skip:
+//   #棄権,123456        marked as not starting
+//   #棄権取消,123456    the mark taken back
+// The last such line of a card number counts.
+QString withdrawalLine(qint32 cardNumber, bool withdrawn);
+
 // Appends lines to "Name.txt" of the data folder as AppendNameEntry does.
 bool appendNameLines(const QString& dataFolder, const QStringList& lines, QString* error);
 

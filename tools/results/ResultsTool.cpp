@@ -31,11 +31,13 @@ void addOptions(QCommandLineParser& parser)
                        "are looked for in the data folder, then beside this program. Nothing "
                        "in the folder is written. Load warnings go to stderr."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("format"),
-                      QStringLiteral("text (tab-separated, the default), csv (with a header), iof "
-                                     "(IOF XML 3.0 result list with split times), html (a "
-                                     "results page) or slips (split slips as PDF, with --output)."),
-                      QStringLiteral("format"), QStringLiteral("text")});
+    parser.addOption(
+        {QStringLiteral("format"),
+         QStringLiteral("text (tab-separated, the default), csv (with a header), iof "
+                        "(IOF XML 3.0 result list with split times), html (a "
+                        "results page), slips (split slips as PDF, with --output) or out (the "
+                        "runners still out: card, name, club, class)."),
+         QStringLiteral("format"), QStringLiteral("text")});
     addSlipOptions(parser);
     parser.addPositionalArgument(QStringLiteral("DATAFOLDER"), QStringLiteral("The data folder."));
 }
@@ -51,8 +53,9 @@ bool parseArguments(QCommandLineParser& parser)
     const QString format = parser.value(QStringLiteral("format"));
     QString problem;
     if (format != u"text" && format != u"csv" && format != u"iof" && format != u"html" &&
-        format != u"slips")
-        problem = QStringLiteral("unknown format '%1' (text, csv, iof, html or slips)").arg(format);
+        format != u"slips" && format != u"out")
+        problem =
+            QStringLiteral("unknown format '%1' (text, csv, iof, html, slips or out)").arg(format);
     else if (format == u"slips" && !parser.isSet(QStringLiteral("output")))
         problem = QStringLiteral("slips go to a PDF file: give --output FILE.pdf");
     else if (parser.positionalArguments().size() != 1)

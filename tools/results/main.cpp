@@ -2,8 +2,10 @@
 // Vantrell loads it, for staff who print or publish results from a script.
 #include "lap/BuiltInLapComponent.h"
 #include "lap/LapExport.h"
+#include "model/clsItem.h"
 #include "model/clsResultSet.h"
 #include "model/ParallelWork.h"
+#include "model/StillOut.h"
 #include "ResultsTool.h"
 #include "storage/ProgramVersion.h"
 
@@ -73,6 +75,20 @@ int main(int argc, char* argv[])
             format == u"iof" ? BuiltInLapComponent::IofResultList : BuiltInLapComponent::HtmlPage);
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : fail(QStringLiteral("cannot write the results"));
+    }
+
+    if (format == u"out") {
+        // The runners still out, as the window lists them.
+        QString text;
+        for (const auto& entry : stillOutEntries(state)) {
+            text += QString::number(entry->TagNo) + u'\t' + entry->RunnerName + u'\t' +
+                    entry->ClubName + u'\t' + entry->ClassName + u'\n';
+        }
+        const QByteArray bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout)
+                   ? 0
+                   : fail(QStringLiteral("cannot write the list"));
     }
 
     const bool csv = format == u"csv";

@@ -67,16 +67,16 @@ ToneBeeper::ToneBeeper()
 {
     if (QMediaDevices::audioOutputs().isEmpty())
         return;
-    m_newCard = makeTone(toneWave(1760, 120));
+    m_clean = makeTone(toneWave(1760, 120));
     // Lower and twice: "this card was read before".
-    m_repeat = makeTone(toneWave(880, 90, 2));
+    m_needsWord = makeTone(toneWave(880, 90, 2));
 }
 
 ToneBeeper::~ToneBeeper() = default;
 
 void ToneBeeper::beep(Sound sound)
 {
-    const Tone& tone = sound == Sound::Repeat ? m_repeat : m_newCard;
+    const Tone& tone = sound == Sound::NeedsWord ? m_needsWord : m_clean;
     if (tone.effect && tone.effect->status() != QSoundEffect::Error) {
         tone.effect->play();
         return;

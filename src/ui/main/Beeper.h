@@ -9,15 +9,15 @@ class QTemporaryFile;
 
 namespace vantrell {
 
-// The sound each delivered card makes: the operator hears a repeat apart
-// from a new card without looking.
+// The sound each delivered card makes: the operator hears without looking
+// whether the runner is to be told something.
 class Beeper
 {
 public:
     enum class Sound
     {
-        NewCard,
-        Repeat, // read before with the same punches
+        Clean,     // every control in order: one high tone
+        NeedsWord, // missing controls, DNF, DNQ, an unknown card, a repeat: two low pulses
     };
 
     virtual ~Beeper() = default;
@@ -41,8 +41,8 @@ private:
     };
     static Tone makeTone(const QByteArray& wave);
 
-    Tone m_newCard;
-    Tone m_repeat;
+    Tone m_clean;
+    Tone m_needsWord;
 };
 
 // A short sine tone as a 16-bit mono WAV file, sounded `pulses` times with

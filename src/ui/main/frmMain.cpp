@@ -20,6 +20,7 @@
 #include "ui/common/QtFileDialog.h"
 #include "ui/main/Beeper.h"
 #include "ui/main/LiveResults.h"
+#include "ui/main/ReadoutPanel.h"
 #include "ui/main/ResultTableModel.h"
 #include "ui/main/SlipPrinting.h"
 #include "ui/main/StationSharing.h"
@@ -29,9 +30,11 @@
 #include "ui/windows/frmEcardInfo.h"
 #include "ui/windows/frmImportCourses.h"
 #include "ui/windows/frmImportEntries.h"
+#include "ui/windows/frmStillOut.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -55,6 +58,7 @@ namespace vantrell {
 namespace {
 
 constexpr int ColumnTwips[] = {600, 1500, 900, 1800};
+constexpr int LatestReadouts = 20;
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -87,6 +91,7 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
     connect(&desk, &FinishDesk::cardsHandled, this, &frmMain::showArrivals);
     connect(&desk, &FinishDesk::savingChanged, this, &frmMain::showUnsavedCards);
     connect(&desk, &FinishDesk::notice, this, &frmMain::showNotice);
+    connect(&desk, &FinishDesk::stillOutChanged, this, &frmMain::showStillOutCount);
     StationLink& sharing = m_station->sharing();
     connect(&sharing, &StationLink::namesChanged, this, &frmMain::RefreshView);
     connect(&sharing, &StationLink::classesChanged, this, &frmMain::sharedClassesTaken);
@@ -116,6 +121,11 @@ void frmMain::buildMenus()
     m_mnuImportEntries->setObjectName(QStringLiteral("mnuImportEntries"));
     m_mnuImportEntries->setEnabled(false);
     connect(m_mnuImportEntries, &QAction::triggered, this, &frmMain::importEntries);
+    file->addSeparator();
+    m_mnuStillOut = file->addAction(tr("未帰還者一覧(&O)..."));
+    m_mnuStillOut->setObjectName(QStringLiteral("mnuStillOut"));
+    m_mnuStillOut->setEnabled(false);
+    connect(m_mnuStillOut, &QAction::triggered, this, &frmMain::openStillOut);
     file->addSeparator();
     QAction* quit = file->addAction(tr("終了(&X)"));
     quit->setObjectName(QStringLiteral("mnuQuit"));
@@ -210,6 +220,16 @@ void frmMain::buildPanel()
     m_lblTagInfo->installEventFilter(this);
     layout->addWidget(m_lblTagInfo, 0, 1);
 
+    auto* readout = new QHBoxLayout;
+    m_pnlReadout = new ReadoutPanel(m_picture1);
+    readout->addWidget(m_pnlReadout, 3);
+    m_lstReadouts = new QListWidget(m_picture1);
+    m_lstReadouts->setObjectName(QStringLiteral("lstReadouts"));
+    m_lstReadouts->setToolTip(tr("最近の読み取り（クリックでＥカード情報）"));
+    connect(m_lstReadouts, &QListWidget::itemClicked, this, &frmMain::openLatestReadout);
+    readout->addWidget(m_lstReadouts, 2);
+    layout->addLayout(readout, 1, 1);
+
     m_lblUnsaved = new QLabel(central);
     m_lblUnsaved->setObjectName(QStringLiteral("lblUnsaved"));
     m_lblUnsaved->setStyleSheet(QStringLiteral(
@@ -238,6 +258,10 @@ void frmMain::buildPanel()
     m_cboClass->setMinimumContentsLength(16);
     connect(m_cboClass, &QComboBox::currentIndexChanged, this, &frmMain::RefreshView);
     selector->addWidget(m_cboClass);
+    m_chkStayOnClass = new QCheckBox(tr("このクラスに固定"), m_picture1);
+    m_chkStayOnClass->setObjectName(QStringLiteral("chkStayOnClass"));
+    m_chkStayOnClass->setToolTip(tr("読み取ったカードのクラスに切り替えません"));
+    selector->addWidget(m_chkStayOnClass);
     selector->addStretch();
     layout->addLayout(selector, 2, 1);
 
@@ -274,6 +298,12 @@ void frmMain::buildPanel()
 
     m_lblDataFolder = new QLabel(this);
     m_lblDataFolder->setObjectName(QStringLiteral("lblDataFolder"));
+    m_lblStillOut = new QLabel(this);
+    m_lblStillOut->setObjectName(QStringLiteral("lblStillOut"));
+    m_lblStillOut->setToolTip(tr("クリックで未帰還者一覧"));
+    m_lblStillOut->installEventFilter(this);
+    m_lblStillOut->hide();
+    statusBar()->addPermanentWidget(m_lblStillOut);
     statusBar()->addPermanentWidget(m_sharing->statusLabel());
     statusBar()->addPermanentWidget(m_lblDataFolder);
     showDataFolder();
@@ -338,6 +368,7 @@ void frmMain::SelectFolder(const QString& path)
     m_mnuLapFile->setEnabled(true);
     m_mnuImportCourses->setEnabled(true);
     m_mnuImportEntries->setEnabled(true);
+    m_mnuStillOut->setEnabled(true);
     m_picture1->show();
     showDataFolder();
     showLoadReport(report);
@@ -522,15 +553,78 @@ void frmMain::showArrivals(const QList<CardArrival>& arrivals)
                     [](const CardArrival& arrival) { return arrival.filed(); }))
         RefreshView();
     m_lblTags->setText(QString::number(m_state.Runners.size()));
+    showStillOutCount();
     const CardArrival& arrival = arrivals.front();
     if (arrival.origin != CardArrival::Origin::Reader)
         return;
     // Read here: the runner at the desk is told.
-    const bool repeat = arrival.kind == CardArrival::Kind::Repeat;
-    m_services.beeper->beep(repeat ? Beeper::Sound::Repeat : Beeper::Sound::NewCard);
+    showReadout(arrival);
     showLastCard();
     if (arrival.lowBattery)
         noteLowBattery(*arrival.runner);
+}
+
+void frmMain::showReadout(const CardArrival& arrival)
+{
+    const Readout readout = describeReadout(arrival);
+    m_services.beeper->beep(readout.needsWord() ? Beeper::Sound::NeedsWord : Beeper::Sound::Clean);
+    m_pnlReadout->showReadout(readout);
+
+    const QString time = toQDateTime(arrival.runner->TagData()->ReadTime).toString(u"HH:mm:ss");
+    QStringList text = {time, readout.name, readout.className, readout.result};
+    text.removeAll(QString());
+    auto* item = new QListWidgetItem(text.join(QStringLiteral("  ")));
+    const QColor colour = ReadoutPanel::verdictColor(readout.verdict);
+    item->setBackground(colour);
+    item->setForeground(colour.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white));
+    item->setToolTip(ReadoutPanel::verdictText(readout));
+    m_lstReadouts->insertItem(0, item);
+    m_latest.insert(m_latest.begin(), arrival.runner);
+    while (m_lstReadouts->count() > LatestReadouts) {
+        delete m_lstReadouts->takeItem(m_lstReadouts->count() - 1);
+        m_latest.pop_back();
+    }
+    if (arrival.filed())
+        followCard(arrival.runner);
+}
+
+void frmMain::followCard(const std::shared_ptr<clsRunnerData>& runner)
+{
+    if (m_chkStayOnClass->isChecked())
+        return;
+    const int index = m_cboClass->findText(runner->ClassName());
+    if (index <= 0)
+        return;
+    if (index != m_cboClass->currentIndex())
+        m_cboClass->setCurrentIndex(index); // shows the class
+    const int row = m_results->rowOf(runner);
+    if (row < 0)
+        return;
+    m_grdResult->setCurrentIndex(m_results->index(row, 0));
+    m_grdResult->scrollTo(m_results->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+void frmMain::openLatestReadout(QListWidgetItem* item)
+{
+    const int row = m_lstReadouts->row(item);
+    if (row >= 0 && row < int(m_latest.size()))
+        showEcardInfo(m_latest[size_t(row)]);
+}
+
+void frmMain::showStillOutCount()
+{
+    const qsizetype count = m_station->desk().stillOutCount();
+    m_lblStillOut->setText(tr("未帰還 %1").arg(count));
+    m_lblStillOut->setVisible(m_state.CardLog.has_value());
+}
+
+void frmMain::openStillOut()
+{
+    if (!m_stillOut)
+        m_stillOut = new frmStillOut(m_station->desk(), *m_services.saveDialog, this);
+    m_stillOut->show();
+    m_stillOut->raise();
+    m_stillOut->activateWindow();
 }
 
 namespace {
@@ -728,6 +822,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_lblTagInfo && event->type() == QEvent::MouseButtonDblClick && LastRunner())
         showEcardInfo(LastRunner());
+    if (watched == m_lblStillOut && event->type() == QEvent::MouseButtonPress)
+        openStillOut();
     if (watched == m_lblLowBattery && event->type() == QEvent::MouseButtonPress) {
         m_lowBatteryCards.clear();
         m_lblLowBattery->hide();

@@ -12,7 +12,9 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QListWidgetItem;
 class QLabel;
 class QListWidget;
 class QTableView;
@@ -21,6 +23,8 @@ class QTimer;
 namespace vantrell {
 
 class LiveResults;
+class ReadoutPanel;
+class frmStillOut;
 class StationSharing;
 class ResultTableModel;
 class SlipPrinting;
@@ -85,6 +89,15 @@ private:
     // What the desk decided for cards read here or elsewhere.
     void showArrivals(const QList<CardArrival>& arrivals);
     void showLastCard();
+    // The readout panel, the latest readouts and the class grid, for a card
+    // read here.
+    void showReadout(const CardArrival& arrival);
+    // Shows the runner's class with the runner selected, unless the
+    // operator stays on the class shown.
+    void followCard(const std::shared_ptr<clsRunnerData>& runner);
+    void openLatestReadout(QListWidgetItem* item);
+    void showStillOutCount();
+    void openStillOut();
     void noteLowBattery(const clsRunnerData& runner);
     void onComPortChanged(int port);
     void editClasses();
@@ -127,6 +140,7 @@ private:
     QAction* m_mnuLapFile = nullptr;
     QAction* m_mnuImportCourses = nullptr;
     QAction* m_mnuImportEntries = nullptr;
+    QAction* m_mnuStillOut = nullptr;
     QAction* m_mnuClass = nullptr;
     QMenu* m_mnuConfig = nullptr;
     QWidget* m_picture1 = nullptr;
@@ -137,6 +151,13 @@ private:
     QLabel* m_lblUnsaved = nullptr;
     QLabel* m_lblLowBattery = nullptr;
     QLabel* m_lblDataFolder = nullptr;
+    ReadoutPanel* m_pnlReadout = nullptr;
+    // The last readouts, newest first; entry i is row i of m_lstReadouts.
+    QListWidget* m_lstReadouts = nullptr;
+    std::vector<std::shared_ptr<clsRunnerData>> m_latest;
+    QCheckBox* m_chkStayOnClass = nullptr;
+    QLabel* m_lblStillOut = nullptr;
+    frmStillOut* m_stillOut = nullptr;
     // Summaries of the low-battery cards the operator has not dismissed yet.
     QStringList m_lowBatteryCards;
     QComboBox* m_cboClass = nullptr;

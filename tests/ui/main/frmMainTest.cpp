@@ -7,6 +7,7 @@
 #include "ui/windows/frmDatabase.h"
 #include "ui/windows/frmEcardInfo.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -210,7 +211,7 @@ TEST_F(MainWindowTest, CardsAreLoggedFiledAndShownAtOnce)
     // Read again later with the same punches: a repeat, shown with the first
     // reading's class and result and a sound of its own.
     deliver(CardAAgain);
-    EXPECT_EQ(m_sounds, (std::vector{Beeper::Sound::NewCard, Beeper::Sound::Repeat}));
+    EXPECT_EQ(m_sounds, (std::vector{Beeper::Sound::Clean, Beeper::Sound::NeedsWord}));
     EXPECT_EQ(label("lblTagInfo"), u"(123456)   山田 太郎   Long    0:40:02   読取済 10:20");
     EXPECT_EQ(logged(), lineOf(CardA));
     EXPECT_EQ(label("lblTags"), u"1");
@@ -218,7 +219,7 @@ TEST_F(MainWindowTest, CardsAreLoggedFiledAndShownAtOnce)
 
     // One more punch makes it another card.
     deliver(CardAOneMore);
-    EXPECT_EQ(m_sounds.back(), Beeper::Sound::NewCard);
+    EXPECT_EQ(m_sounds.back(), Beeper::Sound::Clean);
     EXPECT_FALSE(label("lblTagInfo").contains(u"読取済"));
     EXPECT_EQ(logged(), lineOf(CardA) + lineOf(CardAOneMore));
     EXPECT_EQ(label("lblTags"), u"2");
@@ -340,7 +341,7 @@ TEST_F(MainWindowTest, ClosingWithAllCardsLoggedDoesNotAsk)
     EXPECT_FALSE(none.seen());
 }
 
-TEST_F(MainWindowTest, ACardKeepsTheGridsScrollAndSelection)
+TEST_F(MainWindowTest, ACardKeepsTheGridsScrollAndSelectionWhenStayingOnTheClass)
 {
     QByteArray log;
     for (int i = 0; i < 80; ++i)
@@ -353,6 +354,7 @@ TEST_F(MainWindowTest, ACardKeepsTheGridsScrollAndSelection)
     m_window->show();
     m_window->SelectFolder(m_data.path());
     selectClass(QStringLiteral("Short"));
+    child<QCheckBox>("chkStayOnClass")->setChecked(true);
     grid()->setCurrentIndex(grid()->model()->index(60, 1));
     const QString chosen = grid()->currentIndex().data().toString();
     auto* scroll = grid()->verticalScrollBar();
