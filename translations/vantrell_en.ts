@@ -626,11 +626,11 @@
     </message>
     <message>
         <source>名簿にないカードです（名前を聞いてください）</source>
-        <translation>Card not in the name list (ask the runner's name)</translation>
+        <translation>Card not in the name list (ask the runner&apos;s name)</translation>
     </message>
     <message>
         <source>名簿にないカードです（名前を聞いてください）  不足: %1</source>
-        <translation>Card not in the name list (ask the runner's name)  Missing: %1</translation>
+        <translation>Card not in the name list (ask the runner&apos;s name)  Missing: %1</translation>
     </message>
     <message>
         <source>読取済 %1（前の結果です）</source>
@@ -980,6 +980,18 @@ Discard them and close?</translation>
     <message>
         <source>名前を入力してください</source>
         <translation>Enter a name</translation>
+    </message>
+    <message>
+        <source>棄権</source>
+        <translation>Not starting</translation>
+    </message>
+    <message>
+        <source>出走しない走者: 未帰還者に数えません</source>
+        <translation>A runner who does not start: not counted as still out</translation>
+    </message>
+    <message>
+        <source>棄権を Name.txt に保存できません: %1</source>
+        <translation>Cannot save the mark to Name.txt: %1</translation>
     </message>
 </context>
 <context>

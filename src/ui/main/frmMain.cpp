@@ -815,6 +815,9 @@ void frmMain::showEcardInfo(const std::shared_ptr<clsRunnerData>& runner)
         m_state, [this](const clsRunnerData& runner) { nameStored(runner); }, this);
     info.setRunnerData(runner);
     info.setSlipPrinting([this](const auto& shown) { m_slipPrinting->print(shown); });
+    info.setWithdrawal([this](qint32 card, bool withdrawn, QString* error) {
+        return m_station->desk().markWithdrawn(card, withdrawn, error);
+    });
     info.exec();
 }
 

@@ -1,9 +1,11 @@
 #include "ui/windows/frmEcardInfo.h"
 
 #include "model/clsEcardTagData.h"
+#include "model/clsItem.h"
 #include "storage/NameList.h"
 #include "ui/common/GridSupport.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -69,6 +71,19 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state,
         });
     }
     connect(m_cmdChange, &QPushButton::clicked, this, &frmEcardInfo::changeName);
+    m_chkWithdrawn = new QCheckBox(tr("棄権"), this);
+    m_chkWithdrawn->setObjectName(QStringLiteral("chkWithdrawn"));
+    m_chkWithdrawn->setToolTip(tr("出走しない走者: 未帰還者に数えません"));
+    m_chkWithdrawn->hide();
+    connect(m_chkWithdrawn, &QCheckBox::clicked, this, [this](bool withdrawn) {
+        QString error;
+        if (m_withdraw && m_runner &&
+            !m_withdraw(m_runner->TagData()->EcardNo, withdrawn, &error)) {
+            m_chkWithdrawn->setChecked(!withdrawn);
+            m_lblProblem->setText(tr("棄権を Name.txt に保存できません: %1").arg(error));
+            m_lblProblem->show();
+        }
+    });
     connect(m_command1, &QPushButton::clicked, this, &frmEcardInfo::reject);
 
     auto* layout = new QGridLayout(this);
@@ -80,6 +95,7 @@ frmEcardInfo::frmEcardInfo(const ProgramState& state,
     layout->addWidget(m_lblProblem, 2, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cmdPrintSlip);
+    buttons->addWidget(m_chkWithdrawn);
     buttons->addStretch();
     buttons->addWidget(m_cmdChange);
     buttons->addWidget(m_command1);
@@ -96,9 +112,16 @@ void frmEcardInfo::setSlipPrinting(
     m_cmdPrintSlip->setVisible(bool(m_printSlip));
 }
 
+void frmEcardInfo::setWithdrawal(Withdrawal withdraw)
+{
+    m_withdraw = std::move(withdraw);
+    m_chkWithdrawn->setVisible(bool(m_withdraw));
+}
+
 void frmEcardInfo::setRunnerData(std::shared_ptr<clsRunnerData> runner)
 {
     m_runner = std::move(runner);
+    m_chkWithdrawn->setChecked(m_runner->Item() && m_runner->Item()->Withdrawn);
     setWindowTitle(tr("%1 - Ｅカード情報").arg(m_runner->RunnerName()));
     m_txtRunnerName->setText(m_runner->RunnerName());
     m_txtClubName->setText(m_runner->ClubName());

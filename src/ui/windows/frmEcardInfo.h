@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +32,11 @@ public:
     void setRunnerData(std::shared_ptr<clsRunnerData> runner);
     // Offers "スリップ印刷", which hands the runner to `printSlip`.
     void setSlipPrinting(std::function<void(const std::shared_ptr<clsRunnerData>&)> printSlip);
+    // Marks the card number's runner as not starting ("棄権"), or takes the
+    // mark back; false, with the reason, when it cannot be stored. Without
+    // it the window offers no mark.
+    using Withdrawal = std::function<bool(qint32 cardNumber, bool withdrawn, QString* error)>;
+    void setWithdrawal(Withdrawal withdraw);
 
 private:
     void fillGrid(const clsEcardTagData& card);
@@ -46,6 +52,8 @@ private:
     QPushButton* m_cmdChange = nullptr;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_cmdPrintSlip = nullptr;
+    QCheckBox* m_chkWithdrawn = nullptr;
+    Withdrawal m_withdraw;
     std::function<void(const std::shared_ptr<clsRunnerData>&)> m_printSlip;
     QTableWidget* m_grdEcard = nullptr;
     // The code and time columns stay in view across many classes.

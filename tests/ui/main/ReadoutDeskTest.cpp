@@ -147,14 +147,20 @@ TEST_F(ReadoutDeskTest, LatestReadoutsKeepTwentyAndOpenTheCard)
     EXPECT_TRUE(rows.back().contains(u"[5005]"));
 
     auto* list = child<QListWidget>("lstReadouts");
+    // The card's window, where its runner can be marked as not starting.
     const test::ModalWatcher<frmEcardInfo> info([](frmEcardInfo& window) {
         const QString shown = window.findChild<QLabel*>(QStringLiteral("lblInfo"))->text();
         EXPECT_TRUE(shown.contains(u"5020")) << shown.toStdString();
+        auto* withdrawn = window.findChild<QCheckBox*>(QStringLiteral("chkWithdrawn"));
+        EXPECT_TRUE(withdrawn->isVisible());
+        withdrawn->click();
         window.reject();
     });
     const QRect row = list->visualItemRect(list->item(4));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_TRUE(info.seen());
+    EXPECT_EQ(m_data.read(QStringLiteral("Name.txt")),
+              encodeAnsi(NameListHeader + QStringLiteral("\r\n#棄権,5020\r\n")));
 }
 
 TEST_F(ReadoutDeskTest, TheGridFollowsTheCardUnlessTheOperatorStays)
