@@ -209,6 +209,13 @@ TEST_F(ReadoutDeskTest, RunnersStillOutFollowCardsMarksAndReloads)
     EXPECT_EQ(window->shownRows(),
               (QStringList{QStringLiteral("1004\t高橋 次郎\tOLC\tShort"),
                            QStringLiteral("1005\t田中 三郎\tKyoto OL\tShort")}));
+    // Saved as shown, for a spreadsheet.
+    const QString csv = m_program.file(QStringLiteral("out"));
+    m_saveDialog->answer(csv);
+    window->findChild<QPushButton*>(QStringLiteral("cmdSaveStillOut"))->click();
+    EXPECT_EQ(m_program.read(QStringLiteral("out.csv")),
+              encodeAnsi(u"カード,名前,所属,クラス\r\n1004,高橋 次郎,OLC,Short\r\n"
+                         u"1005,田中 三郎,Kyoto OL,Short\r\n"));
     classFilter->setCurrentIndex(0);
 
     // A reload reads the mark back; the command line lists the same runners.
