@@ -263,6 +263,45 @@
     </message>
 </context>
 <context>
+    <name>Readout</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>コントロール不足: %1</source>
+        <translation>Missing controls: %1</translation>
+    </message>
+    <message>
+        <source>DNF（最終コントロールなし）</source>
+        <translation>DNF (last control missing)</translation>
+    </message>
+    <message>
+        <source>DNF（最終コントロールなし）  不足: %1</source>
+        <translation>DNF (last control missing)  Missing: %1</translation>
+    </message>
+    <message>
+        <source>DNQ（フィニッシュなし）</source>
+        <translation>DNQ (no finish)</translation>
+    </message>
+    <message>
+        <source>クラスがありません（コースに当てはまりません）</source>
+        <translation>No class (the card fits no course)</translation>
+    </message>
+    <message>
+        <source>名簿にないカードです（名前を聞いてください）</source>
+        <translation>Card not in the name list (ask the runner&apos;s name)</translation>
+    </message>
+    <message>
+        <source>読取済 %1（前の結果です）</source>
+        <translation>Read before at %1 (the result of then)</translation>
+    </message>
+    <message>
+        <source>データフォルダが選ばれていません（フォルダを選ぶと保存します）</source>
+        <translation>No data folder chosen (saved once one is chosen)</translation>
+    </message>
+</context>
+<context>
     <name>ResultPublisher</name>
     <message>
         <source>フォルダがありません</source>
@@ -600,46 +639,6 @@
 </context>
 <context>
     <name>vantrell::ReadoutPanel</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>コントロール不足: %1</source>
-        <translation>Missing controls: %1</translation>
-    </message>
-    <message>
-        <source>DNF（最終コントロールなし）</source>
-        <translation>DNF (last control missing)</translation>
-    </message>
-    <message>
-        <source>DNF（最終コントロールなし）  不足: %1</source>
-        <translation>DNF (last control missing)  Missing: %1</translation>
-    </message>
-    <message>
-        <source>DNQ（フィニッシュなし）</source>
-        <translation>DNQ (no finish)</translation>
-    </message>
-    <message>
-        <source>クラスがありません（コースに当てはまりません）</source>
-        <translation>No class (the card fits no course)</translation>
-    </message>
-    <message>
-        <source>名簿にないカードです（名前を聞いてください）</source>
-        <translation>Card not in the name list (ask the runner&apos;s name)</translation>
-    </message>
-    <message>
-        <source>名簿にないカードです（名前を聞いてください）  不足: %1</source>
-        <translation>Card not in the name list (ask the runner&apos;s name)  Missing: %1</translation>
-    </message>
-    <message>
-        <source>読取済 %1（前の結果です）</source>
-        <translation>Read before at %1 (the result of then)</translation>
-    </message>
-    <message>
-        <source>データフォルダが選ばれていません（フォルダを選ぶと保存します）</source>
-        <translation>No data folder chosen (saved once one is chosen)</translation>
-    </message>
     <message>
         <source>カード %1</source>
         <translation>Card %1</translation>

@@ -1,5 +1,6 @@
 #include "desk/HeadlessStation.h"
 
+#include "desk/Readout.h"
 #include "model/DateTimeValue.h"
 #include "model/TextNumber.h"
 #include "storage/PathRoutines.h"
@@ -107,6 +108,11 @@ QString HeadlessStation::cardLine(const CardArrival& arrival)
         parts.append(tr("%1 から").arg(arrival.station));
     if (arrival.lowBattery)
         parts.append(tr("電池残量少"));
+    // What to tell the runner, when a reading unit's card has a word to say.
+    const Readout readout = describeReadout(arrival);
+    if (arrival.origin == CardArrival::Origin::Reader && readout.needsWord() &&
+        arrival.kind != CardArrival::Kind::Repeat && arrival.kind != CardArrival::Kind::Held)
+        parts.append(QStringLiteral("— ") + readoutWords(readout));
     return parts.join(QStringLiteral("  "));
 }
 

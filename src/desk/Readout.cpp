@@ -6,9 +6,16 @@
 #include "model/clsPenaChecker.h"
 #include "model/clsResultSet.h"
 
+#include <QCoreApplication>
+
 namespace vantrell {
 
 namespace {
+
+struct ReadoutText
+{
+    Q_DECLARE_TR_FUNCTIONS(Readout)
+};
 
 // "+m:ss", or "+h:mm:ss" from an hour on.
 QString behindText(DateTimeValue behind)
@@ -80,7 +87,8 @@ Readout describeReadout(const CardArrival& arrival)
         else
             placeInClass(runner, *classData, readout);
     }
-    // The runner's name comes first; the missing controls are still listed.
+    readout.course = readout.verdict;
+    // The runner's name comes first; what the course says is still told.
     if (isUnknown(runner))
         readout.verdict = Readout::Verdict::Unknown;
     switch (arrival.kind) {
@@ -96,6 +104,48 @@ Readout describeReadout(const CardArrival& arrival)
         break;
     }
     return readout;
+}
+
+namespace {
+
+QString courseWords(Readout::Verdict verdict, const QStringList& missing)
+{
+    const QString listed = missing.join(QStringLiteral(", "));
+    switch (verdict) {
+    case Readout::Verdict::Missing:
+        return ReadoutText::tr("コントロール不足: %1").arg(listed);
+    case Readout::Verdict::Dnf:
+        return listed.isEmpty()
+                   ? ReadoutText::tr("DNF（最終コントロールなし）")
+                   : ReadoutText::tr("DNF（最終コントロールなし）  不足: %1").arg(listed);
+    case Readout::Verdict::Dnq:
+        return ReadoutText::tr("DNQ（フィニッシュなし）");
+    case Readout::Verdict::NoClass:
+        return ReadoutText::tr("クラスがありません（コースに当てはまりません）");
+    default:
+        return ReadoutText::tr("OK");
+    }
+}
+
+} // namespace
+
+QString readoutWords(const Readout& readout)
+{
+    switch (readout.verdict) {
+    case Readout::Verdict::Unknown: {
+        // The name first, then what the course says when it says more than OK.
+        const QString unknown = ReadoutText::tr("名簿にないカードです（名前を聞いてください）");
+        return readout.course == Readout::Verdict::Clean
+                   ? unknown
+                   : unknown + QStringLiteral("  ") + courseWords(readout.course, readout.missing);
+    }
+    case Readout::Verdict::Repeat:
+        return ReadoutText::tr("読取済 %1（前の結果です）").arg(readout.firstRead);
+    case Readout::Verdict::Held:
+        return ReadoutText::tr("データフォルダが選ばれていません（フォルダを選ぶと保存します）");
+    default:
+        return courseWords(readout.verdict, readout.missing);
+    }
 }
 
 QString verdictName(Readout::Verdict verdict)

@@ -23,6 +23,8 @@ struct Readout
     };
 
     Verdict verdict = Verdict::Clean;
+    // What the course check alone says: Clean, Missing, Dnf, Dnq or NoClass.
+    Verdict course = Verdict::Clean;
     QString name;
     QString club;
     QString card;
@@ -40,6 +42,9 @@ struct Readout
 };
 
 Readout describeReadout(const CardArrival& arrival);
+
+// What to tell the runner, as the panel and the headless station say it.
+QString readoutWords(const Readout& readout);
 
 // The verdict as one stable word, for styles and tests ("clean", "missing", ...).
 QString verdictName(Readout::Verdict verdict);

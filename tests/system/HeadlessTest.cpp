@@ -78,12 +78,16 @@ TEST_F(HeadlessTest, LogsAndServesCardsAndEndsCleanlyOnASignal)
         EXPECT_EQ(m_program.exitCode(), 0) << said.toStdString();
         // One line per card, with its number and what became of it.
         for (const QString& card : loggedCards()) {
-            const QRegularExpression line(QStringLiteral("^card %1 .* new  saved$").arg(card),
-                                          QRegularExpression::MultilineOption);
+            const QRegularExpression line(
+                QStringLiteral("^card %1 .* new  saved(  — .*)?$").arg(card),
+                QRegularExpression::MultilineOption);
             EXPECT_TRUE(line.match(said).hasMatch()) << card.toStdString() << "\n"
                                                      << said.toStdString();
         }
         EXPECT_TRUE(said.contains(QStringLiteral("Live results: http://"))) << said.toStdString();
+        // What to tell the runners: their cards are in no name list.
+        EXPECT_TRUE(said.contains(QStringLiteral("— Card not in the name list")))
+            << said.toStdString();
         m_simulator.kill();
         m_simulator.waitForFinished();
     }

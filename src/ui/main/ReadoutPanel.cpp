@@ -81,33 +81,6 @@ QColor ReadoutPanel::verdictColor(Readout::Verdict verdict)
     return {};
 }
 
-QString ReadoutPanel::verdictText(const Readout& readout)
-{
-    const QString missing = readout.missing.join(QStringLiteral(", "));
-    switch (readout.verdict) {
-    case Readout::Verdict::Clean:
-        return tr("OK");
-    case Readout::Verdict::Missing:
-        return tr("コントロール不足: %1").arg(missing);
-    case Readout::Verdict::Dnf:
-        return missing.isEmpty() ? tr("DNF（最終コントロールなし）")
-                                 : tr("DNF（最終コントロールなし）  不足: %1").arg(missing);
-    case Readout::Verdict::Dnq:
-        return tr("DNQ（フィニッシュなし）");
-    case Readout::Verdict::NoClass:
-        return tr("クラスがありません（コースに当てはまりません）");
-    case Readout::Verdict::Unknown:
-        return missing.isEmpty()
-                   ? tr("名簿にないカードです（名前を聞いてください）")
-                   : tr("名簿にないカードです（名前を聞いてください）  不足: %1").arg(missing);
-    case Readout::Verdict::Repeat:
-        return tr("読取済 %1（前の結果です）").arg(readout.firstRead);
-    case Readout::Verdict::Held:
-        return tr("データフォルダが選ばれていません（フォルダを選ぶと保存します）");
-    }
-    return {};
-}
-
 void ReadoutPanel::showReadout(const Readout& readout)
 {
     setProperty("verdict", verdictName(readout.verdict));
@@ -125,7 +98,7 @@ void ReadoutPanel::showReadout(const Readout& readout)
     QStringList result = {readout.className, readout.result, readout.place, readout.behind};
     result.removeAll(QString());
     m_result->setText(result.join(QStringLiteral("   ")));
-    m_verdict->setText(verdictText(readout));
+    m_verdict->setText(readoutWords(readout));
     m_lowBattery->setText(tr("電池残量が少ないカードです（交換をお勧めください）"));
     m_lowBattery->setVisible(readout.lowBattery);
     m_pending->setText(tr("Ecard.txt に保存できていません（再試行します）"));

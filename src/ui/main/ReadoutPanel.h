@@ -23,8 +23,6 @@ public:
     void showReadout(const Readout& readout);
     // The background of each verdict; text is white on all but the light ones.
     static QColor verdictColor(Readout::Verdict verdict);
-    // The words for the verdict, as the panel shows them.
-    static QString verdictText(const Readout& readout);
 
 private:
     QLabel* m_name = nullptr;

@@ -577,7 +577,7 @@ void frmMain::showReadout(const CardArrival& arrival)
     const QColor colour = ReadoutPanel::verdictColor(readout.verdict);
     item->setBackground(colour);
     item->setForeground(colour.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white));
-    item->setToolTip(ReadoutPanel::verdictText(readout));
+    item->setToolTip(readoutWords(readout));
     m_lstReadouts->insertItem(0, item);
     m_latest.insert(m_latest.begin(), arrival.runner);
     while (m_lstReadouts->count() > LatestReadouts) {

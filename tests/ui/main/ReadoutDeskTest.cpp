@@ -98,6 +98,9 @@ TEST_F(ReadoutDeskTest, ThePanelTellsWhatToSayInTheColourOfTheVerdict)
         {"low battery", cardOf(1005, {34, 100}, QStringLiteral(", 250, 00:30:00, 99, 00:30:01")),
          Readout::Verdict::Clean, QStringLiteral("Short   0:06:00   1 / 2   +0:00"),
          QStringLiteral("OK"), true},
+        {"unknown card that missed the finish", cardOf(2002, {34}), Readout::Verdict::Unknown,
+         QStringLiteral("Short   DNQ"),
+         QStringLiteral("名簿にないカードです（名前を聞いてください）  DNQ（フィニッシュなし）")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,10 +117,10 @@ TEST_F(ReadoutDeskTest, ThePanelTellsWhatToSayInTheColourOfTheVerdict)
         EXPECT_EQ(m_sounds.back(), c.verdict == Readout::Verdict::Clean ? Beeper::Sound::Clean
                                                                         : Beeper::Sound::NeedsWord);
     }
-    EXPECT_EQ(shown("lblReadoutName"), u"田中 三郎");
-    EXPECT_EQ(shown("lblReadoutDetails"), u"Kyoto OL   カード 1005");
-    // The spec's line stays as it was.
-    EXPECT_TRUE(label("lblTagInfo").startsWith(u"(1005)   田中 三郎   Short"))
+    EXPECT_EQ(shown("lblReadoutName"), u"[2002]");
+    EXPECT_EQ(shown("lblReadoutDetails"), u"カード 2002");
+    // The line it always had stays as it was.
+    EXPECT_TRUE(label("lblTagInfo").startsWith(u"(2002)   [2002]   Short"))
         << label("lblTagInfo").toStdString();
 
     // A card the card log cannot take (a full disk): told, in the colour of its result.
@@ -128,12 +131,12 @@ TEST_F(ReadoutDeskTest, ThePanelTellsWhatToSayInTheColourOfTheVerdict)
 
     // Newest first, each in its verdict's colour.
     const QStringList rows = latest();
-    ASSERT_EQ(rows.size(), 9);
+    ASSERT_EQ(rows.size(), 10);
     EXPECT_TRUE(rows.front().startsWith(u"10:20:30  [3001]  Short  0:06:00"))
         << rows.front().toStdString();
     EXPECT_TRUE(rows.back().startsWith(u"10:20:30  山田 太郎  Long  0:09:00"))
         << rows.back().toStdString();
-    EXPECT_EQ(child<QListWidget>("lstReadouts")->item(8)->background().color(),
+    EXPECT_EQ(child<QListWidget>("lstReadouts")->item(9)->background().color(),
               ReadoutPanel::verdictColor(Readout::Verdict::Clean));
 }
 
