@@ -5,7 +5,6 @@
 #include "storage/FolderLoader.h"
 #include "storage/NameList.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>

@@ -9,7 +9,6 @@
 #include "storage/NameList.h"
 #include "storage/TextFile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
