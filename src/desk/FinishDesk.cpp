@@ -19,6 +19,16 @@ namespace vantrell {
 
 namespace {
 
+// A card's report as far as the card alone tells it.
+CardArrival arrivalOf(const clsEcardTagData& card, CardArrival::Origin origin)
+{
+    CardArrival arrival;
+    arrival.origin = origin;
+    arrival.line = card.RuvuziFormat() + u';';
+    arrival.lowBattery = card.LowBattery();
+    return arrival;
+}
+
 std::shared_ptr<clsRunnerData> runnerOf(const std::shared_ptr<clsEcardTagData>& card,
                                         ProgramState& state)
 {
@@ -51,11 +61,10 @@ void FinishDesk::takeCard(const std::shared_ptr<clsEcardTagData>& card)
         // No folder in use yet (at start-up, before the last one is loaded, or
         // with the folder dialog cancelled): the card waits for one.
         m_held.push_back(card);
+        arrival = arrivalOf(*card, CardArrival::Origin::Reader);
         arrival.runner = runnerOf(card, m_state);
-        arrival.line = card->RuvuziFormat() + u';';
         arrival.kind = CardArrival::Kind::Held;
         arrival.saving = CardArrival::Saving::Held;
-        arrival.lowBattery = card->LowBattery();
     } else {
         const QList<CardArrival> filed = fileCards({card}, CardArrival::Origin::Reader);
         if (filed.isEmpty())
@@ -105,10 +114,7 @@ QList<CardArrival> FinishDesk::fileCards(std::vector<std::shared_ptr<clsEcardTag
     for (auto& card : cards) {
         if (!card->IsValid())
             continue;
-        CardArrival arrival;
-        arrival.origin = origin;
-        arrival.lowBattery = card->LowBattery();
-        arrival.line = card->RuvuziFormat() + u';';
+        CardArrival arrival = arrivalOf(*card, origin);
         if (m_state.CardLog->Add(card->IdentityKey(), card)) {
             arrival.kind = readBefore.contains(card->EcardNo) ? CardArrival::Kind::MorePunches
                                                               : CardArrival::Kind::New;
@@ -149,9 +155,7 @@ const QSet<qint32>& FinishDesk::readNumbers()
     // Runners only ever grow between loads: a count that moved means they
     // were filed elsewhere or loaded anew.
     if (m_readNumbersOf != m_state.Runners.size()) {
-        m_readNumbers.clear();
-        for (const auto& runner : m_state.Runners)
-            m_readNumbers.insert(runner->TagData()->EcardNo);
+        m_readNumbers = filedCardNumbers(m_state);
         m_readNumbersOf = m_state.Runners.size();
     }
     return m_readNumbers;

@@ -54,6 +54,15 @@ void AddRunner(ProgramState& state, const std::shared_ptr<clsRunnerData>& runner
     }
 }
 
+QSet<qint32> filedCardNumbers(const ProgramState& state)
+{
+    QSet<qint32> numbers;
+    numbers.reserve(state.Runners.size());
+    for (const auto& runner : state.Runners)
+        numbers.insert(runner->TagData()->EcardNo);
+    return numbers;
+}
+
 void rankAllClasses(ProgramState& state)
 {
     state.Classes.forEach([](const std::shared_ptr<clsClassData>& classData) {

@@ -3,6 +3,8 @@
 #include "model/ClassChooser.h"
 #include "model/ProgramState.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace vantrell {
@@ -25,5 +27,8 @@ void AddRunner(ProgramState& state, const std::shared_ptr<clsRunnerData>& runner
 
 // Ranks every class again: a name's reference mark changed.
 void rankAllClasses(ProgramState& state);
+
+// The card numbers of the filed runners.
+QSet<qint32> filedCardNumbers(const ProgramState& state);
 
 } // namespace vantrell

@@ -2,23 +2,11 @@
 
 #include "model/clsEcardTagData.h"
 #include "model/clsItem.h"
+#include "model/RunnerFiling.h"
 
 #include <algorithm>
 
 namespace vantrell {
-
-namespace {
-
-QSet<qint32> readNumbers(const ProgramState& state)
-{
-    QSet<qint32> read;
-    read.reserve(state.Runners.size());
-    for (const auto& runner : state.Runners)
-        read.insert(runner->TagData()->EcardNo);
-    return read;
-}
-
-} // namespace
 
 void StillOut::reset(const ProgramState& state)
 {
@@ -29,7 +17,7 @@ void StillOut::reset(const ProgramState& state)
 
 std::vector<std::shared_ptr<clsItem>> stillOutEntries(const ProgramState& state, bool withdrawn)
 {
-    const QSet<qint32> read = readNumbers(state);
+    const QSet<qint32> read = filedCardNumbers(state);
     std::vector<std::shared_ptr<clsItem>> out;
     state.NameIndex.forEach([&](const std::shared_ptr<clsItem>& entry) {
         if (!read.contains(entry->TagNo) && (withdrawn || !entry->Withdrawn))

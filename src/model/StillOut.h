@@ -21,7 +21,6 @@ public:
     void cardRead(qint32 cardNumber) { m_numbers.remove(cardNumber); }
 
     qsizetype count() const { return m_numbers.size(); }
-    bool contains(qint32 cardNumber) const { return m_numbers.contains(cardNumber); }
 
 private:
     QSet<qint32> m_numbers;

@@ -25,7 +25,6 @@ public:
     void addCommands(QMenu* settingsMenu);
     void editSettings();
 
-    const LiveService& service() const { return m_service; }
     QString address() const { return m_service.address(); }
 
 private:

@@ -81,14 +81,17 @@ QColor ReadoutPanel::verdictColor(Readout::Verdict verdict)
     return {};
 }
 
+QColor ReadoutPanel::textColor(Readout::Verdict verdict)
+{
+    return verdictColor(verdict).lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void ReadoutPanel::showReadout(const Readout& readout)
 {
     setProperty("verdict", verdictName(readout.verdict));
-    const QColor background = verdictColor(readout.verdict);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText,
-                     background.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white));
+    palette.setColor(QPalette::Window, verdictColor(readout.verdict));
+    palette.setColor(QPalette::WindowText, textColor(readout.verdict));
     setPalette(palette);
 
     m_name->setText(readout.name);

@@ -21,8 +21,10 @@ public:
     explicit ReadoutPanel(QWidget* parent = nullptr);
 
     void showReadout(const Readout& readout);
-    // The background of each verdict; text is white on all but the light ones.
+    // The background of each verdict, and the text on it: white on all but
+    // the light ones.
     static QColor verdictColor(Readout::Verdict verdict);
+    static QColor textColor(Readout::Verdict verdict);
 
 private:
     QLabel* m_name = nullptr;

@@ -549,13 +549,18 @@ const std::shared_ptr<clsRunnerData>& frmMain::LastRunner() const
 
 void frmMain::showArrivals(const QList<CardArrival>& arrivals)
 {
+    const CardArrival& arrival = arrivals.front();
+    const bool readHere = arrival.origin == CardArrival::Origin::Reader;
+    // The grid is made once per card, in the class it is to show.
+    const bool following = readHere && arrival.filed() && showClassOf(*arrival.runner);
     if (std::any_of(arrivals.cbegin(), arrivals.cend(),
                     [](const CardArrival& arrival) { return arrival.filed(); }))
         RefreshView();
+    if (following)
+        selectRunner(arrival.runner);
     m_lblTags->setText(QString::number(m_state.Runners.size()));
     showStillOutCount();
-    const CardArrival& arrival = arrivals.front();
-    if (arrival.origin != CardArrival::Origin::Reader)
+    if (!readHere)
         return;
     // Read here: the runner at the desk is told.
     showReadout(arrival);
@@ -574,29 +579,30 @@ void frmMain::showReadout(const CardArrival& arrival)
     QStringList text = {time, readout.name, readout.className, readout.result};
     text.removeAll(QString());
     auto* item = new QListWidgetItem(text.join(QStringLiteral("  ")));
-    const QColor colour = ReadoutPanel::verdictColor(readout.verdict);
-    item->setBackground(colour);
-    item->setForeground(colour.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white));
+    item->setBackground(ReadoutPanel::verdictColor(readout.verdict));
+    item->setForeground(ReadoutPanel::textColor(readout.verdict));
     item->setToolTip(readoutWords(readout));
+    item->setData(Qt::UserRole, QVariant::fromValue(arrival.runner));
     m_lstReadouts->insertItem(0, item);
-    m_latest.insert(m_latest.begin(), arrival.runner);
-    while (m_lstReadouts->count() > LatestReadouts) {
+    while (m_lstReadouts->count() > LatestReadouts)
         delete m_lstReadouts->takeItem(m_lstReadouts->count() - 1);
-        m_latest.pop_back();
-    }
-    if (arrival.filed())
-        followCard(arrival.runner);
 }
 
-void frmMain::followCard(const std::shared_ptr<clsRunnerData>& runner)
+bool frmMain::showClassOf(const clsRunnerData& runner)
 {
     if (m_chkStayOnClass->isChecked())
-        return;
-    const int index = m_cboClass->findText(runner->ClassName());
+        return false;
+    const int index = m_cboClass->findText(runner.ClassName());
     if (index <= 0)
-        return;
-    if (index != m_cboClass->currentIndex())
-        m_cboClass->setCurrentIndex(index); // shows the class
+        return false;
+    // Shown by the refresh that follows.
+    const QSignalBlocker quiet(m_cboClass);
+    m_cboClass->setCurrentIndex(index);
+    return true;
+}
+
+void frmMain::selectRunner(const std::shared_ptr<clsRunnerData>& runner)
+{
     const int row = m_results->rowOf(runner);
     if (row < 0)
         return;
@@ -606,9 +612,8 @@ void frmMain::followCard(const std::shared_ptr<clsRunnerData>& runner)
 
 void frmMain::openLatestReadout(QListWidgetItem* item)
 {
-    const int row = m_lstReadouts->row(item);
-    if (row >= 0 && row < int(m_latest.size()))
-        showEcardInfo(m_latest[size_t(row)]);
+    if (const auto runner = item->data(Qt::UserRole).value<std::shared_ptr<clsRunnerData>>())
+        showEcardInfo(runner);
 }
 
 void frmMain::showStillOutCount()

@@ -92,9 +92,10 @@ private:
     // The readout panel, the latest readouts and the class grid, for a card
     // read here.
     void showReadout(const CardArrival& arrival);
-    // Shows the runner's class with the runner selected, unless the
-    // operator stays on the class shown.
-    void followCard(const std::shared_ptr<clsRunnerData>& runner);
+    // Chooses the runner's class for the grid, unless the operator stays on
+    // the class shown; false when the grid stays.
+    bool showClassOf(const clsRunnerData& runner);
+    void selectRunner(const std::shared_ptr<clsRunnerData>& runner);
     void openLatestReadout(QListWidgetItem* item);
     void showStillOutCount();
     void openStillOut();
@@ -152,9 +153,8 @@ private:
     QLabel* m_lblLowBattery = nullptr;
     QLabel* m_lblDataFolder = nullptr;
     ReadoutPanel* m_pnlReadout = nullptr;
-    // The last readouts, newest first; entry i is row i of m_lstReadouts.
+    // The last readouts, newest first, each holding its runner.
     QListWidget* m_lstReadouts = nullptr;
-    std::vector<std::shared_ptr<clsRunnerData>> m_latest;
     QCheckBox* m_chkStayOnClass = nullptr;
     QLabel* m_lblStillOut = nullptr;
     frmStillOut* m_stillOut = nullptr;
