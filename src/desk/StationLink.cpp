@@ -9,6 +9,7 @@
 #include "storage/NameList.h"
 #include "storage/TextFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -33,6 +34,46 @@ SharedClasses classFile(const QString& dataFolder)
     return classes;
 }
 
+QStringList nameListLines(const QString& path)
+{
+    try {
+        return ReadTextLines(path, false).value_or(QStringList());
+    } catch (const FileReadError&) {
+        return {}; // the load reported it
+    }
+}
+
+// The libpq message's first line, in words an operator can act on where it
+// is a usual one; the whole message is in the tooltip.
+QString linkProblemInWords(const QString& problem, const SharedSettings& settings)
+{
+    const struct
+    {
+        const char* found;
+        const char* words;
+    } usual[] = {
+        {"Connection refused", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーが接続を受け付けません")},
+        {"timeout expired", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーが応答しません")},
+        {"No route to host", QT_TRANSLATE_NOOP("StationLink", "%1 に届きません（ネットワーク）")},
+        {"Network is unreachable", QT_TRANSLATE_NOOP("StationLink", "%1 に届きません（ネットワーク）")},
+        {"could not translate host name", QT_TRANSLATE_NOOP("StationLink", "ホスト名 %1 が見つかりません")},
+        {"password authentication failed", QT_TRANSLATE_NOOP("StationLink", "%1 でパスワードが認められません")},
+        {"no password supplied", QT_TRANSLATE_NOOP("StationLink", "%1 のパスワードがありません（~/.pgpass）")},
+        {"server closed the connection", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
+        {"could not receive data", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
+        {"no connection to the server", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
+    };
+    for (const auto& known : usual) {
+        if (problem.contains(QLatin1String(known.found), Qt::CaseInsensitive))
+            return QCoreApplication::translate("StationLink", known.words).arg(settings.host);
+    }
+    if (problem.contains(QLatin1String("database \"")) &&
+        problem.contains(QLatin1String("does not exist")))
+        return StationLink::tr("データベース %1 がありません").arg(settings.database);
+    const QString firstLine = problem.section(u'\n', 0, 0).trimmed();
+    return firstLine.isEmpty() ? StationLink::tr("理由不明") : firstLine;
+}
+
 } // namespace
 
 StationLink::StationLink(ProgramState& state, QObject* parent)
@@ -42,6 +83,19 @@ StationLink::StationLink(ProgramState& state, QObject* parent)
     connect(&m_exchange, &CardExchange::namesReceived, this, &StationLink::takeNames);
     connect(&m_exchange, &CardExchange::classesReceived, this, &StationLink::takeClasses);
     connect(&m_exchange, &CardExchange::stateChanged, this, &StationLink::stateChanged);
+    connect(&m_exchange, &CardExchange::progressed, this, &StationLink::takeProgress);
+    connect(&m_exchange, &CardExchange::notice, this, &StationLink::notice);
+    // Progress comes with every batch; a few seconds of it lost only
+    // overstate the backlog shown after a restart.
+    m_saveSoon.setSingleShot(true);
+    m_saveSoon.setInterval(2000);
+    connect(&m_saveSoon, &QTimer::timeout, this, &StationLink::saveMemory);
+}
+
+StationLink::~StationLink()
+{
+    if (m_saveSoon.isActive())
+        saveMemory();
 }
 
 SharedCard StationLink::sharedCard(const clsEcardTagData& card, const QString& line,
@@ -64,14 +118,21 @@ void StationLink::setSettings(const SharedSettings& settings)
 void StationLink::folderLoaded()
 {
     m_exchange.stop();
+    if (m_saveSoon.isActive())
+        saveMemory();
     if (!m_settings.complete() || !m_state.CardLog) {
         Q_EMIT stateChanged();
         return;
     }
-    m_exchange.start(m_settings, holdings());
+    m_memoryFolder = m_state.DataFolder;
+    m_memory = StationMemory::load(m_memoryFolder);
+    const StationHoldings held = holdings();
+    m_nameCorrectionsOffered = held.nameCorrections.size();
+    m_nameCorrectionsSent = 0;
+    m_exchange.start(m_settings, m_memory.stationId, held);
 }
 
-StationHoldings StationLink::holdings() const
+StationHoldings StationLink::holdings()
 {
     // Whatever the server lacks goes up, made here or received before.
     StationHoldings held;
@@ -79,17 +140,70 @@ StationHoldings StationLink::holdings() const
     m_state.CardLog->forEach([&](const std::shared_ptr<clsEcardTagData>& card) {
         held.cards.append(sharedCard(*card, card->RuvuziFormat() + u';', ++seq));
     });
+    held.serverInstance = m_memory.serverInstance;
+    held.cardsOnServer = m_memory.cardsOnServer;
+
+    const QString nameList = m_state.DataFolder + NameListFileName;
     ProgramState names;
     LoadReport ignored; // the folder's load reported it
-    LoadNameList(names, m_state.DataFolder + NameListFileName, ignored);
+    LoadNameList(names, nameList, ignored);
     names.NameIndex.forEach([&](const std::shared_ptr<clsItem>& entry) {
         held.names.append({entry->TagNo,
                            nameEntryLine(QString::number(entry->TagNo), entry->RunnerName,
                                          entry->ClubName, !entry->ReferRank.isEmpty()),
                            {}});
     });
+    // Lines written after the server last had Name.txt were written here:
+    // names set while away, also back to one the server had before.
+    const QStringList lines = nameListLines(nameList);
+    if (m_memory.namesOnServer < 0 || m_memory.namesOnServer > lines.size())
+        m_memory.namesOnServer = lines.size();
+    for (qsizetype i = m_memory.namesOnServer; i < lines.size(); ++i) {
+        if (const auto entry = parseNameEntryLine(lines[i]))
+            held.nameCorrections.append({entry->TagNo, lines[i], {}});
+    }
+
     held.classes = classFile(m_state.DataFolder);
+    held.classesVersion = m_memory.classesVersion;
+    held.classesEdited = StationMemory::hashOf(held.classes.content) != m_memory.classesHash;
     return held;
+}
+
+void StationLink::takeProgress(const SharedProgress& progress)
+{
+    if (progress.serverInstance != m_memory.serverInstance) {
+        // Another server: Name.txt as it is now is what it gets.
+        m_memory.serverInstance = progress.serverInstance;
+        m_memory.namesOnServer = -1;
+    }
+    m_memory.cardsOnServer = progress.cardsOnServer;
+    if (!progress.classesEdited) {
+        m_memory.classesVersion = progress.classesVersion;
+        m_memory.classesHash = StationMemory::hashOf(progress.classesContent);
+    }
+    if (progress.nameCorrectionsSent != m_nameCorrectionsSent) {
+        m_nameCorrectionsSent = progress.nameCorrectionsSent;
+        noteNamesOnServer();
+    } else if (m_memory.namesOnServer < 0) {
+        noteNamesOnServer();
+    }
+    m_saveSoon.start();
+}
+
+void StationLink::noteNamesOnServer()
+{
+    if (m_nameCorrectionsSent < m_nameCorrectionsOffered ||
+        m_exchange.link() != CardExchange::Link::Linked)
+        return;
+    m_memory.namesOnServer = nameListLines(m_state.DataFolder + NameListFileName).size();
+    m_saveSoon.start();
+}
+
+void StationLink::saveMemory()
+{
+    m_saveSoon.stop();
+    if (!m_memoryFolder.isEmpty() && !m_memory.save(m_memoryFolder))
+        Q_EMIT notice(tr("共有の状態を設定ファイルに保存できません"));
 }
 
 void StationLink::cardsHandled(const QList<CardArrival>& arrivals)
@@ -110,11 +224,13 @@ void StationLink::cardsHandled(const QList<CardArrival>& arrivals)
 
 void StationLink::nameStored(const clsRunnerData& runner)
 {
-    if (m_settings.complete() && m_state.CardLog)
-        m_exchange.offerName({runner.TagData()->EcardNo,
-                              nameEntryLine(runner.EcardNo(), runner.RunnerName(),
-                                            runner.ClubName(), runner.IsRefer()),
-                              {}});
+    if (!m_settings.complete() || !m_state.CardLog)
+        return;
+    ++m_nameCorrectionsOffered;
+    m_exchange.offerName({runner.TagData()->EcardNo,
+                          nameEntryLine(runner.EcardNo(), runner.RunnerName(), runner.ClubName(),
+                                        runner.IsRefer()),
+                          {}});
 }
 
 void StationLink::classesSaved()
@@ -145,10 +261,23 @@ void StationLink::takeNames(const QList<SharedName>& names)
     }
     if (lines.isEmpty())
         return;
+    // Kept in memory and shown when they cannot be written: the next start
+    // takes them from the server again.
     QString error;
-    // Kept in memory when it fails: the next start takes the lines again.
-    if (!appendNameLines(m_state.DataFolder, lines, &error))
-        Q_EMIT notice(tr("他のステーションの名前を Name.txt に保存できません: %1").arg(error));
+    if (!appendNameLines(m_state.DataFolder, lines, &error)) {
+        // Written one by one, so that one name with characters Name.txt
+        // cannot hold keeps none of the others out.
+        QStringList unwritten;
+        for (const QString& line : std::as_const(lines)) {
+            if (!appendNameLines(m_state.DataFolder, {line}, &error))
+                unwritten.append(line);
+        }
+        Q_EMIT notice(tr("他のステーションの名前 %1 件を Name.txt に保存できません（画面には"
+                         "表示します）: %2 — %3")
+                          .arg(unwritten.size())
+                          .arg(unwritten.join(tr("、")), error));
+    }
+    noteNamesOnServer();
     if (!references.isEmpty()) {
         // A reference run is ranked otherwise: its runner is filed again.
         for (const auto& runner : m_state.Runners) {
@@ -193,8 +322,9 @@ void StationLink::takeClasses(const SharedClasses& classes)
 
 QString StationLink::status() const
 {
+    const CardExchange::State& state = m_exchange.state();
     QString text;
-    switch (m_exchange.link()) {
+    switch (state.link) {
     case CardExchange::Link::Off:
         return {};
     case CardExchange::Link::Connecting:
@@ -204,11 +334,22 @@ QString StationLink::status() const
         text = tr("共有: %1 に接続").arg(m_settings.host);
         break;
     case CardExchange::Link::Offline:
-        text = tr("共有: 未接続（再試行します）");
+        text = tr("共有: 未接続 — %1（%2 秒ごとに再試行）")
+                   .arg(linkProblemInWords(state.problem, m_settings))
+                   .arg(state.retrySeconds);
         break;
     }
-    if (m_exchange.waiting() > 0)
-        text += tr("  送信待ち %1 枚").arg(m_exchange.waiting());
+    QStringList waiting;
+    if (state.cards > 0)
+        waiting.append(tr("カード %1 枚").arg(state.cards));
+    if (state.names > 0)
+        waiting.append(tr("名前 %1 件").arg(state.names));
+    if (state.classes > 0)
+        waiting.append(tr("クラス一覧"));
+    if (!waiting.isEmpty())
+        text += tr("  送信待ち: %1").arg(waiting.join(tr("、")));
+    if (state.identityInUse)
+        text += tr("  このステーションの識別子で別のステーションが接続しています");
     return text;
 }
 

@@ -3,20 +3,24 @@
 #include "desk/CardArrival.h"
 #include "model/ProgramState.h"
 #include "share/CardExchange.h"
+#include "share/StationMemory.h"
 
 #include <QObject>
+#include <QTimer>
 
 namespace vantrell {
 
 // The link to the other finish stations of the event: this station's cards,
 // name corrections and class lists go to the shared server; theirs come back
-// to be logged, stored and filed here.
+// to be logged, stored and filed here. What the server had of the folder is
+// remembered between runs (StationMemory).
 class StationLink : public QObject
 {
     Q_OBJECT
 
 public:
     explicit StationLink(ProgramState& state, QObject* parent = nullptr);
+    ~StationLink() override;
 
     const SharedSettings& settings() const { return m_settings; }
     // New settings: the link starts over with them.
@@ -32,7 +36,9 @@ public:
     void classesSaved();
 
     const CardExchange& exchange() const { return m_exchange; }
-    // The link in a few words, with the cards still to send; empty while off.
+    const QString& stationId() const { return m_memory.stationId; }
+    // The link in a few words: why it is down, what waits to be sent;
+    // empty while off.
     QString status() const;
 
     static SharedCard sharedCard(const clsEcardTagData& card, const QString& line,
@@ -44,7 +50,7 @@ Q_SIGNALS:
     // Names, or classes and with them the filing, changed from elsewhere.
     void namesChanged();
     void classesChanged();
-    // The link or the cards still to send changed.
+    // The link or what waits to be sent changed.
     void stateChanged();
     // Something the operator should read, without a box.
     void notice(const QString& text);
@@ -52,10 +58,19 @@ Q_SIGNALS:
 private:
     void takeNames(const QList<SharedName>& names);
     void takeClasses(const SharedClasses& classes);
-    StationHoldings holdings() const;
+    void takeProgress(const SharedProgress& progress);
+    // Name.txt is all on the server when no correction made here waits.
+    void noteNamesOnServer();
+    void saveMemory();
+    StationHoldings holdings();
 
     ProgramState& m_state;
     SharedSettings m_settings;
+    StationMemory m_memory;
+    QString m_memoryFolder;
+    qint64 m_nameCorrectionsOffered = 0;
+    qint64 m_nameCorrectionsSent = 0;
+    QTimer m_saveSoon;
     CardExchange m_exchange;
 };
 

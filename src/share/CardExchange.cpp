@@ -1,11 +1,16 @@
 #include "share/CardExchange.h"
 
 #include "share/CardExchangeWorker.h"
+#include "share/SharedSchema.h"
+#include "share/SharedTables.h"
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
+#include <QVariant>
 
 namespace vantrell {
 
@@ -14,35 +19,44 @@ CardExchange::CardExchange(QObject* parent) : QObject(parent)
     qRegisterMetaType<QList<SharedCard>>();
     qRegisterMetaType<QList<SharedName>>();
     qRegisterMetaType<SharedClasses>();
+    qRegisterMetaType<SharedProgress>();
+    qRegisterMetaType<State>();
     m_thread.setObjectName(QStringLiteral("card exchange"));
-    m_worker = new CardExchangeWorker;
+    m_worker = new CardExchangeWorker(m_deadline);
     m_worker->moveToThread(&m_thread);
     connect(m_worker, &CardExchangeWorker::received, this, &CardExchange::received);
     connect(m_worker, &CardExchangeWorker::namesReceived, this, &CardExchange::namesReceived);
     connect(m_worker, &CardExchangeWorker::classesReceived, this, &CardExchange::classesReceived);
-    connect(m_worker, &CardExchangeWorker::stateChanged, this,
-            [this](Link link, const QString& problem, qsizetype waiting) {
-                m_link = link;
-                m_problem = problem;
-                m_waiting = waiting;
-                Q_EMIT stateChanged();
-            });
+    connect(m_worker, &CardExchangeWorker::progressed, this, &CardExchange::progressed);
+    connect(m_worker, &CardExchangeWorker::notice, this, &CardExchange::notice);
+    connect(m_worker, &CardExchangeWorker::stateChanged, this, [this](const State& state) {
+        m_state = state;
+        Q_EMIT stateChanged();
+    });
+    // Here, not on the worker's thread: that one is the thread that waits.
+    m_deadlineGuard.setInterval(500);
+    connect(&m_deadlineGuard, &QTimer::timeout, this, [this] { m_deadline.enforce(); });
+    m_deadlineGuard.start();
     m_thread.start();
 }
 
 CardExchange::~CardExchange()
 {
-    // The connection closes on the thread that opened it.
+    // The connection closes on the thread that opened it; a call that hangs
+    // meanwhile is ended here.
+    m_deadline.enforce();
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
-void CardExchange::start(const SharedSettings& settings, const StationHoldings& holdings)
+void CardExchange::start(const SharedSettings& settings, const QString& stationId,
+                         const StationHoldings& holdings)
 {
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, settings, holdings] { worker->start(settings, holdings); });
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, settings, stationId, holdings] {
+        worker->start(settings, stationId, holdings);
+    });
 }
 
 void CardExchange::stop()
@@ -66,6 +80,44 @@ void CardExchange::offerClasses(const SharedClasses& classes)
                               [worker = m_worker, classes] { worker->offerClasses(classes); });
 }
 
+namespace {
+
+// What a station does when it links, short of storing anything: the tables
+// settled, the announcements heard, every table read.
+QString tryLink(QSqlDatabase& db, const SharedSettings& settings)
+{
+    if (!db.open())
+        return sqlErrorText(db.lastError());
+    QString instance;
+    QString problem;
+    if (!settleSharedTables(db, {}, {}, &instance, &problem))
+        return problem;
+    if (!db.driver()->subscribeToNotification(SharedChannel))
+        return sqlErrorText(db.driver()->lastError());
+    qint64 lastVersion = 0;
+    if (!fetchNewestNames(db, settings.eventName, lastVersion, &problem) ||
+        !fetchNewestClasses(db, settings.eventName, &problem))
+        return problem;
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT count(*) FROM vantrell_cards WHERE event = ?")))
+        return sqlErrorText(query, db);
+    query.addBindValue(settings.eventName);
+    if (!query.exec())
+        return sqlErrorText(query, db);
+    // Rights to store, tried in a transaction that is rolled back.
+    if (!db.transaction() || !takeInsertLock(query) ||
+        !query.exec(QStringLiteral("INSERT INTO vantrell_names (event, station, card_no, line) "
+                                   "VALUES ('', '', 0, '') ON CONFLICT DO NOTHING"))) {
+        problem = sqlErrorText(query, db);
+        db.rollback();
+        return problem;
+    }
+    db.rollback();
+    return {};
+}
+
+} // namespace
+
 void testSharedConnection(const SharedSettings& settings, QObject* context,
                           std::function<void(const QString& problem)> done)
 {
@@ -75,8 +127,7 @@ void testSharedConnection(const SharedSettings& settings, QObject* context,
         QString problem;
         {
             QSqlDatabase db = sharedDatabase(settings, name);
-            if (!db.open())
-                problem = db.lastError().text().trimmed();
+            problem = tryLink(db, settings);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);

@@ -15,9 +15,13 @@ namespace vantrell {
 // The channel on which a station announces news; the payload is the event.
 inline const QString SharedChannel = QStringLiteral("vantrell_cards");
 
-// The tables of the shared server: card lines, name lines and class-list
-// versions of every event on it. The first station creates them.
-bool createSharedTables(QSqlDatabase& db, QString* problem);
+// Who sends rows: the event, the station's name and its identity.
+struct SharedSender
+{
+    QString eventName;
+    QString station;
+    QString stationId;
+};
 
 // Runs `insert` in one transaction under the insert lock, which makes rows
 // visible in the order of their ids, and announces the event's news when it
@@ -27,18 +31,19 @@ bool insertAndAnnounce(QSqlDatabase& db, const QString& eventName,
 
 // Name lines. Held lines are stored only when new; a correction made now
 // also becomes the card number's newest line when the same line was there.
-bool insertNames(QSqlQuery& query, const QString& eventName, const QString& station,
-                 const QList<SharedName>& names, bool corrections);
+bool insertNames(QSqlQuery& query, const SharedSender& sender, const QList<SharedName>& names,
+                 bool corrections);
 
 // The newest line of each card number changed after `lastVersion`, which
 // moves on to the newest seen. Nothing, with the reason, on failure.
 std::optional<QList<SharedName>> fetchNewestNames(QSqlDatabase& db, const QString& eventName,
                                                   qint64& lastVersion, QString* problem);
 
-bool insertClasses(QSqlQuery& query, const QString& eventName, const QString& station,
-                   const SharedClasses& classes);
+// The version the server gave the list; nothing on failure.
+std::optional<qint64> insertClasses(QSqlQuery& query, const SharedSender& sender,
+                                    const SharedClasses& classes);
 
-// The event's newest class list: one with an invalid savedAt when there is none.
+// The event's newest class list in the server's order: version 0 when there is none.
 std::optional<SharedClasses> fetchNewestClasses(QSqlDatabase& db, const QString& eventName,
                                                 QString* problem);
 

@@ -1,10 +1,12 @@
 // Stations exchanging cards through a real PostgreSQL server, started by the
 // tests in a folder of their own (tests/share/pg-server).
 #include "share/CardExchange.h"
+#include "share/CardExchangeWorker.h"
 #include "share/SharedIdentity.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchDatabase.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -34,14 +36,16 @@ SharedSettings stationSettings(const QString& database, const QString& event,
     return settings;
 }
 
-SharedCard card(int number, qint64 seq)
+// Readings of one card at two stations differ in their reading time.
+SharedCard card(int number, qint64 seq, int readSecond = 0)
 {
     SharedCard shared;
     shared.stationSeq = seq;
-    shared.readTime = QDateTime(QDate(2026, 12, 13), QTime(10, 0).addSecs(number));
-    shared.line = QStringLiteral("13/12/26 10:00:00, Card No. (%1), (2005,Week 12), 31, "
+    shared.readTime = QDateTime(QDate(2026, 12, 13), QTime(10, 0, readSecond));
+    shared.line = QStringLiteral("13/12/26 10:00:%2, Card No. (%1), (2005,Week 12), 31, "
                                  "00:05:10, 100, 00:20:00;")
-                      .arg(number);
+                      .arg(number)
+                      .arg(readSecond, 2, 10, QLatin1Char('0'));
     shared.identity = QByteArray::number(number);
     return shared;
 }
@@ -68,11 +72,39 @@ SharedClasses classList(const char* content, const QDateTime& savedAt)
     return {QString::fromLatin1(content), savedAt, {}};
 }
 
+StationHoldings holdingCards(const QList<SharedCard>& cards)
+{
+    StationHoldings holdings;
+    holdings.cards = cards;
+    return holdings;
+}
+
+StationHoldings holdingNames(const QList<SharedName>& names)
+{
+    StationHoldings holdings;
+    holdings.names = names;
+    return holdings;
+}
+
+// A class list as the station last had the server's list `version`.
+StationHoldings holdingClasses(const SharedClasses& classes, const SharedProgress& server = {},
+                               bool edited = false)
+{
+    StationHoldings holdings;
+    holdings.serverInstance = server.serverInstance;
+    const qint64 version = server.classesVersion;
+    holdings.classes = classes;
+    holdings.classesVersion = version;
+    holdings.classesEdited = edited;
+    return holdings;
+}
+
 // A station: its exchange and what it received, in order: the numbers of
 // the cards, the name lines, the class lists with their station.
 struct Station
 {
-    explicit Station(const SharedSettings& settings, const StationHoldings& holdings = {})
+    explicit Station(const SharedSettings& settings, const StationHoldings& holdings = {},
+                     const QString& stationId = {})
     {
         QObject::connect(&exchange, &CardExchange::received,
                          [this](const QList<SharedCard>& cards) {
@@ -88,7 +120,14 @@ struct Station
                          [this](const SharedClasses& classes) {
                              this->classes.append(classes.content + u'@' + classes.station);
                          });
-        exchange.start(settings, holdings);
+        QObject::connect(&exchange, &CardExchange::progressed,
+                         [this](const SharedProgress& progress) { this->progress = progress; });
+        QObject::connect(&exchange, &CardExchange::notice,
+                         [this](const QString& text) { notices.append(text); });
+        exchange.start(settings,
+                       stationId.isEmpty() ? QStringLiteral("id-") + settings.stationName
+                                           : stationId,
+                       holdings);
     }
 
     bool waitFor(CardExchange::Link link, int ms = 10000)
@@ -100,6 +139,8 @@ struct Station
     QStringList received;
     QStringList names;
     QStringList classes;
+    QStringList notices;
+    SharedProgress progress;
 };
 
 class CardExchangeTest : public ::testing::Test
@@ -128,18 +169,20 @@ TEST_F(CardExchangeTest, CardsOfEachStationReachTheOtherOnceInOrder)
 
     a.exchange.offer({card(1, 1), card(2, 2)});
     b.exchange.offer({card(3, 1)});
-    // The same card read at both stations.
-    a.exchange.offer({card(4, 3)});
-    b.exchange.offer({card(4, 2)});
+    // The same card read at both stations, a few seconds apart; and one
+    // whose readings are alike.
+    a.exchange.offer({card(4, 3, 1), card(5, 4)});
+    b.exchange.offer({card(4, 2, 4), card(5, 3)});
 
-    // Card 4 reaches the station whose copy was second.
+    // The reading of card 4 that came second gives way to the event's.
     ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.size() + b.received.size() == 4; }, 5000))
         << a.received.join(u',').toStdString() << " / " << b.received.join(u',').toStdString();
     QTest::qWait(300);
-    // Each hears only of the others' cards, each card once.
+    // Each hears only of cards it lacks, each card once.
     EXPECT_EQ(b.received.mid(0, 2), (QStringList{u"1"_qs, u"2"_qs}));
     EXPECT_TRUE(a.received.contains(u"3"_qs));
     EXPECT_EQ(a.received.count(u"4"_qs) + b.received.count(u"4"_qs), 1);
+    EXPECT_FALSE(a.received.contains(u"5"_qs) || b.received.contains(u"5"_qs));
     EXPECT_FALSE(a.received.contains(u"1"_qs));
     EXPECT_FALSE(b.received.contains(u"3"_qs));
     EXPECT_EQ(a.exchange.waiting(), 0);
@@ -196,7 +239,7 @@ TEST_F(CardExchangeTest, AStationRestartedWhileTheServerIsAwaySendsItsCardsWhenI
     ASSERT_TRUE(b.waitFor(CardExchange::Link::Linked));
     server("kill");
     // Restarted with two cards of its log that the server never got.
-    Station a(settings("A"), {{card(5, 1), card(6, 2)}, {}, {}});
+    Station a(settings("A"), holdingCards({card(5, 1), card(6, 2)}));
     ASSERT_TRUE(a.waitFor(CardExchange::Link::Offline));
     EXPECT_EQ(a.exchange.waiting(), 2);
 
@@ -206,10 +249,138 @@ TEST_F(CardExchangeTest, AStationRestartedWhileTheServerIsAwaySendsItsCardsWhenI
     EXPECT_EQ(b.received, (QStringList{u"5"_qs, u"6"_qs}));
 }
 
+TEST_F(CardExchangeTest, AStationOnAnEmptyFolderGetsEveryCardOfTheEventWhoeverReadIt)
+{
+    Station a(settings("A"));
+    Station b(settings("B"));
+    ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
+    a.exchange.offer({card(1, 1), card(2, 2)});
+    b.exchange.offer({card(3, 1)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.size() == 1; }, 5000));
+
+    // A's laptop replaced: a new computer under A's name, with an empty folder.
+    Station replaced(settings("A"), {}, QStringLiteral("id-A-new"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replaced.received.size() == 3; }, 5000))
+        << replaced.received.join(u',').toStdString();
+    EXPECT_EQ(replaced.received, (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
+    EXPECT_FALSE(replaced.exchange.state().identityInUse);
+    EXPECT_FALSE(a.exchange.state().identityInUse);
+}
+
+TEST_F(CardExchangeTest, ASecondStationUnderAnIdentityInUseIsToldSoAndStillExchanges)
+{
+    Station a(settings("A"), {}, QStringLiteral("same"));
+    ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
+    Station clone(settings("A"), {}, QStringLiteral("same"));
+    ASSERT_TRUE(clone.waitFor(CardExchange::Link::Linked));
+    EXPECT_TRUE(clone.exchange.state().identityInUse);
+    EXPECT_FALSE(a.exchange.state().identityInUse);
+    a.exchange.offer({card(1, 1)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clone.received.size() == 1; }, 5000));
+}
+
+TEST_F(CardExchangeTest, AServerThatStartedOverGetsEverythingAgain)
+{
+    Station a(settings("A"));
+    Station b(settings("B"));
+    ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
+    ASSERT_TRUE(b.waitFor(CardExchange::Link::Linked));
+    a.exchange.offer({card(1, 1), card(2, 2)});
+    b.exchange.offer({card(3, 1)});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return a.received.size() == 1 && b.received.size() == 2; }, 5000));
+    const QString instance = a.progress.serverInstance;
+    ASSERT_FALSE(instance.isEmpty());
+
+    const auto cardsOnServer = [this] {
+        QList<QVariantList> rows;
+        ScratchDatabase::run(m_database.name(),
+                             {QStringLiteral("SELECT count(*) FROM vantrell_cards")}, {}, &rows);
+        return rows.isEmpty() ? -1 : rows[0][0].toInt();
+    };
+    // Restored from an older backup: the rows and their sequence went back,
+    // the instance row stayed; the stations are cut off as by a restart.
+    ASSERT_TRUE(ScratchDatabase::run(
+        m_database.name(),
+        {QStringLiteral("TRUNCATE vantrell_cards RESTART IDENTITY"),
+         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                        "current_database() AND pid <> pg_backend_pid()")}));
+    // Both on the server's new instance, with everything sent again.
+    const auto startedOver = [&](QString before) {
+        return QTest::qWaitFor(
+            [&] {
+                return a.progress.serverInstance != before &&
+                       a.progress.serverInstance == b.progress.serverInstance &&
+                       a.exchange.link() == CardExchange::Link::Linked &&
+                       b.exchange.link() == CardExchange::Link::Linked &&
+                       a.exchange.waiting() + b.exchange.waiting() == 0;
+            },
+            15000);
+    };
+    ASSERT_TRUE(startedOver(instance));
+    EXPECT_EQ(cardsOnServer(), 3);
+    b.exchange.offer({card(4, 2)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.size() == 2; }, 5000));
+    EXPECT_EQ(a.received, (QStringList{u"3"_qs, u"4"_qs})) << "nothing twice";
+
+    // Re-created empty at the same address.
+    ASSERT_TRUE(ScratchDatabase::run(
+        m_database.name(),
+        {QStringLiteral("DROP TABLE vantrell_cards, vantrell_names, vantrell_classes, "
+                        "vantrell_server, vantrell_formats"),
+         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                        "current_database() AND pid <> pg_backend_pid()")}));
+    ASSERT_TRUE(startedOver(a.progress.serverInstance));
+    EXPECT_EQ(cardsOnServer(), 4);
+    b.exchange.offer({card(5, 3)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.size() == 3; }, 5000));
+    EXPECT_EQ(a.received.last(), u"5");
+}
+
+TEST_F(CardExchangeTest, AServerThatStopsAnsweringIsSeenWithinTenSeconds)
+{
+    Station a(settings("A"));
+    ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
+    // Stopped while the link is idle: the health check is what finds it.
+    server("freeze");
+    QElapsedTimer stopped;
+    stopped.start();
+    const bool seen = a.waitFor(CardExchange::Link::Offline, 12000);
+    const qint64 ms = stopped.elapsed();
+    a.exchange.offer({card(1, 1), card(2, 2)});
+    const bool counted = QTest::qWaitFor([&] { return a.exchange.state().cards == 2; }, 2000);
+    server("thaw");
+    ASSERT_TRUE(seen);
+    EXPECT_LT(ms, 10000);
+    EXPECT_TRUE(counted);
+    EXPECT_TRUE(a.exchange.problem().contains(u"応答しません"))
+        << a.exchange.problem().toStdString();
+    // Back when the server answers again, and nothing lost.
+    Station b(settings("B"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.received.size() == 2; }, 40000));
+}
+
+TEST_F(CardExchangeTest, RetriesBackOffUpToHalfAMinute)
+{
+    SharedSettings nowhere = settings("A");
+    nowhere.port = 1; // nothing listens there
+    Station a(nowhere);
+    QList<int> waits;
+    QObject::connect(&a.exchange, &CardExchange::stateChanged, [&] {
+        const auto& state = a.exchange.state();
+        if (state.link == CardExchange::Link::Offline &&
+            (waits.isEmpty() || waits.last() != state.retrySeconds))
+            waits.append(state.retrySeconds);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waits.size() >= 3; }, 20000));
+    EXPECT_EQ(waits.mid(0, 3), (QList<int>{1, 2, 4}));
+    EXPECT_LE(CardExchangeWorker::LastRetryMs, 30000);
+}
+
 TEST_F(CardExchangeTest, EveryStationEndsWithTheNewestNameOfEachCard)
 {
     // A's Name.txt is there before the link; B starts empty.
-    Station a(settings("A"), {{}, {name(812, "Ito"), name(900, "Sato")}, {}});
+    Station a(settings("A"), holdingNames({name(812, "Ito"), name(900, "Sato")}));
     ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
     Station b(settings("B"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.names.size() == 2; }, 5000));
@@ -228,7 +399,7 @@ TEST_F(CardExchangeTest, EveryStationEndsWithTheNewestNameOfEachCard)
 
     // A station whose Name.txt holds an old line takes the newest; one with
     // a line the server lacks (made while away) makes it the newest.
-    Station c(settings("C"), {{}, {name(812, "Kato"), name(901, "Mori")}, {}});
+    Station c(settings("C"), holdingNames({name(812, "Kato"), name(901, "Mori")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.names.size() == 3; }, 5000));
     EXPECT_EQ(c.names, (QStringList{u"812,Ito,,"_qs, u"900,Sato,,"_qs, u"901,Mori,,"_qs}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return a.names.contains(u"901,Mori,,"_qs); }, 5000));
@@ -238,14 +409,14 @@ TEST_F(CardExchangeTest, EveryStationEndsWithTheNewestNameOfEachCard)
     EXPECT_EQ(aNames812.last(), u"812,Ito,,") << a.names.join(u' ').toStdString();
 }
 
-TEST_F(CardExchangeTest, TheNewestSavedClassListWinsEverywhere)
+TEST_F(CardExchangeTest, ClassListsFollowTheServersOrderNotTheClocks)
 {
-    const QDateTime start = QDateTime::currentDateTimeUtc();
-    Station a(settings("A"), {{}, {}, classList("M21,0,31\r\n", start)});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    Station a(settings("A"), holdingClasses(classList("M21,0,31\r\n", now), {}, true));
     ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
 
-    // An older list (a copy made before the event) gives way; no list takes the event's.
-    Station b(settings("B"), {{}, {}, classList("W21,0,32\r\n", start.addSecs(-3600))});
+    // A copy that was never edited takes the event's, however new its file.
+    Station b(settings("B"), holdingClasses(classList("W21,0,32\r\n", now.addSecs(60))));
     Station c(settings("C"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return b.classes.size() == 1 && c.classes.size() == 1; }, 5000));
@@ -253,19 +424,36 @@ TEST_F(CardExchangeTest, TheNewestSavedClassListWinsEverywhere)
     EXPECT_EQ(c.classes, b.classes);
     EXPECT_TRUE(a.classes.isEmpty());
 
-    // Saved at B now, with a clock an hour behind: still the newest.
-    b.exchange.offerClasses(classList("M21,0,31,32\r\n", start.addSecs(-3600)));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return a.classes.size() == 1 && c.classes.size() == 2; }, 5000));
-    EXPECT_EQ(a.classes, QStringList{u"M21,0,31,32\r\n@B"_qs});
-    EXPECT_EQ(c.classes.last(), a.classes.last());
+    // Saved at B with its clock 3 hours ahead, then at A: A's came later.
+    b.exchange.offerClasses(classList("M21,0,31,32\r\n", now.addSecs(3 * 3600)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.classes.size() == 1; }, 5000));
+    a.exchange.offerClasses(classList("M21,0,31,33\r\n", now.addSecs(1)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.classes.size() == 2 && c.classes.size() == 3; },
+                                5000));
+    EXPECT_EQ(b.classes.last(), u"M21,0,31,33\r\n@A");
+    EXPECT_EQ(c.classes.last(), u"M21,0,31,33\r\n@A");
+    const SharedProgress event = a.progress;
+    ASSERT_GT(event.classesVersion, 0);
 
-    // A list edited while away, later than the event's, goes to everyone.
-    Station d(settings("D"), {{}, {}, classList("H21,0,33\r\n", start.addSecs(3600))});
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return a.classes.size() == 2 && c.classes.size() == 3; }, 5000));
-    EXPECT_EQ(a.classes.last(), u"H21,0,33\r\n@D");
+    // Edited while away with the event's list unchanged since: kept, old
+    // clock or not.
+    Station d(settings("D"), holdingClasses(classList("H21,0,34\r\n", now.addSecs(-7200)),
+                                             event, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.classes.size() == 2; }, 5000));
+    EXPECT_EQ(a.classes.last(), u"H21,0,34\r\n@D");
     EXPECT_TRUE(d.classes.isEmpty());
+    EXPECT_TRUE(d.notices.isEmpty());
+
+    // Edited while away, and the event's changed meanwhile: the operator is
+    // told, and the newer is kept.
+    Station e(settings("E"), holdingClasses(classList("D21,0,35\r\n", now.addSecs(-3 * 3600)),
+                                             event, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.classes.size() == 1; }, 5000));
+    EXPECT_EQ(e.classes.last(), u"H21,0,34\r\n@D");
+    ASSERT_EQ(e.notices.size(), 1);
+    EXPECT_TRUE(e.notices.first().contains(u"D")) << e.notices.first().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(a.classes.size(), 2) << "the older list stays where it was";
 }
 
 TEST_F(CardExchangeTest, ConnectionTestSaysWhyItFails)

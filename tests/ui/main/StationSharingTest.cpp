@@ -63,7 +63,7 @@ protected:
         m_window->show();
         m_window->SelectFolder(m_data.path());
         ASSERT_TRUE(linked());
-        m_peer.start(settings("peer"));
+        m_peer.start(settings("peer"), QStringLiteral("peer-id"));
         ASSERT_TRUE(
             QTest::qWaitFor([this] { return m_peer.link() == CardExchange::Link::Linked; }, 10000));
     }
