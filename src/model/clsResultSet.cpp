@@ -1,5 +1,6 @@
 #include "model/clsResultSet.h"
 
+#include "model/clsEcardTagData.h"
 #include "model/clsRunnerData.h"
 
 #include <algorithm>
@@ -7,6 +8,19 @@
 #include <stdexcept>
 
 namespace vantrell {
+
+bool clsResultSet::RanksBefore(const clsRunnerData& a, const clsRunnerData& b)
+{
+    if (a.SortKey() != b.SortKey())
+        return a.SortKey() < b.SortKey();
+    const clsEcardTagData& cardA = *a.TagData();
+    const clsEcardTagData& cardB = *b.TagData();
+    if (cardA.ReadTime != cardB.ReadTime)
+        return cardA.ReadTime > cardB.ReadTime;
+    if (cardA.EcardNo != cardB.EcardNo)
+        return cardA.EcardNo < cardB.EcardNo;
+    return cardA.RuvuziFormat() < cardB.RuvuziFormat();
+}
 
 const std::shared_ptr<clsRunnerData>& clsResultSet::Item(qsizetype position) const
 {
@@ -17,9 +31,9 @@ const std::shared_ptr<clsRunnerData>& clsResultSet::Item(qsizetype position) con
 
 void clsResultSet::Insert(std::shared_ptr<clsRunnerData> runner)
 {
-    const double key = runner->SortKey();
-    const auto keyAt = [this](qsizetype position) {
-        return m_runners[size_t(position - 1)]->SortKey();
+    // Whether the runner at the position ranks before the new one.
+    const auto before = [this, &runner](qsizetype position) {
+        return RanksBefore(*m_runners[size_t(position - 1)], *runner);
     };
     const auto insertBefore = [this, &runner](qsizetype position) {
         m_runners.insert(m_runners.begin() + (position - 1), std::move(runner));
@@ -41,7 +55,7 @@ void clsResultSet::Insert(std::shared_ptr<clsRunnerData> runner)
             }
             for (;;) {
                 i = std::min(i, n);
-                if (keyAt(i) >= key) {
+                if (!before(i)) {
                     if (k == 0) {
                         insertBefore(i);
                         return;
@@ -58,7 +72,7 @@ void clsResultSet::Insert(std::shared_ptr<clsRunnerData> runner)
         } else {
             for (;;) {
                 i = std::max<qsizetype>(i, 1);
-                if (keyAt(i) < key) {
+                if (before(i)) {
                     forward = true;
                     break;
                 }
@@ -86,15 +100,17 @@ void clsResultSet::InsertAll(std::vector<std::shared_ptr<clsRunnerData>> runners
             Insert(std::move(runner));
         return;
     }
-    // Into an empty list one by one gives the keys ascending, the latest
-    // first among equals: one sort gives the same, reading each key once
-    // where every insert would read a few from all over the heap.
+    // Into an empty list one by one gives the runners in ranking order: one
+    // sort gives the same, reading each key once where every insert would
+    // read a few from all over the heap.
     std::vector<std::pair<double, size_t>> order;
     order.reserve(runners.size());
     for (size_t i = 0; i < runners.size(); ++i)
         order.emplace_back(runners[i]->SortKey(), i);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first < b.first || (a.first == b.first && a.second > b.second);
+    std::sort(order.begin(), order.end(), [&runners](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return RanksBefore(*runners[a.second], *runners[b.second]);
     });
     m_runners.reserve(runners.size());
     for (const auto& [key, i] : order) {

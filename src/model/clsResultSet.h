@@ -17,9 +17,13 @@ public:
     // Positions 1 to Count; others throw std::out_of_range.
     const std::shared_ptr<clsRunnerData>& Item(qsizetype position) const;
 
-    // Puts the runner before the first one whose key is equal or greater, so
-    // that among equal keys the latest comes first. A doubling-step search
-    // finds the place with few key reads.
+    // Ranking order: the key ascending; among equal keys the latest reading
+    // first, then by card number and card line. Every folder of a shared
+    // event thus lists ties alike, whatever order its cards came in.
+    static bool RanksBefore(const clsRunnerData& a, const clsRunnerData& b);
+
+    // Puts the runner before the first one it ranks before. A doubling-step
+    // search finds the place with few key reads.
     void Insert(std::shared_ptr<clsRunnerData> runner);
     // Inserts the runners one after another, as Insert would.
     void InsertAll(std::vector<std::shared_ptr<clsRunnerData>> runners);

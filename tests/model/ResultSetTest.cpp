@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -16,13 +17,16 @@ using vantrell::test::makeTimedCard;
 
 namespace {
 
-// Runners whose ranking key is the finish time in seconds (a clean run).
+// Runners whose ranking key is the finish time in seconds (a clean run),
+// read one second after another unless told when.
 class ResultSetTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<clsRunnerData> runner(int seconds, bool reference = false)
+    std::shared_ptr<clsRunnerData> runner(int seconds, bool reference = false,
+                                          std::optional<int> readSecond = std::nullopt)
     {
         const auto card = makeTimedCard(quint32(++m_number), {{31, 1}, {100, seconds}});
+        card->ReadTime += secondsToDateTime(readSecond.value_or(m_number));
         if (reference) {
             auto entry = std::make_shared<clsItem>();
             entry->ReferRank = QStringLiteral("1");
@@ -49,7 +53,7 @@ protected:
     std::shared_ptr<clsClassData> m_class = makeClass(QStringLiteral("Sprint"), {31, 100});
 };
 
-TEST_F(ResultSetTest, InsertKeepsKeysAscendingWithTheLatestFirstAmongEquals)
+TEST_F(ResultSetTest, InsertKeepsKeysAscendingWithTheLatestReadingFirstAmongEquals)
 {
     clsResultSet set;
     const auto a = runner(300), b = runner(200), c = runner(300), d = runner(100);
@@ -62,6 +66,30 @@ TEST_F(ResultSetTest, InsertKeepsKeysAscendingWithTheLatestFirstAmongEquals)
     EXPECT_EQ(set.Item(4), a);
     EXPECT_THROW(set.Item(0), std::out_of_range);
     EXPECT_THROW(set.Item(5), std::out_of_range);
+}
+
+TEST_F(ResultSetTest, TiesAreListedAlikeWhateverOrderTheCardsCameIn)
+{
+    // As two stations' folders hold them: the same readings, in other orders.
+    const auto a = runner(300, false, 10), b = runner(300, false, 20), c = runner(300, false, 10),
+               d = runner(200, false, 20);
+    const std::vector<std::vector<std::shared_ptr<clsRunnerData>>> orders = {
+        {a, b, c, d}, {d, c, b, a}, {c, a, d, b}};
+    for (const auto& order : orders) {
+        clsResultSet one;
+        for (const auto& r : order)
+            one.Insert(r);
+        clsResultSet all;
+        all.InsertAll(order);
+        for (const clsResultSet* set : {&one, &all}) {
+            ASSERT_EQ(set->Count(), 4);
+            // The latest reading first, then the lower card number.
+            EXPECT_EQ(set->Item(1), d);
+            EXPECT_EQ(set->Item(2), b);
+            EXPECT_EQ(set->Item(3), a);
+            EXPECT_EQ(set->Item(4), c);
+        }
+    }
 }
 
 TEST_F(ResultSetTest, DoublingSearchAndInsertAllAgreeWithALinearSearch)

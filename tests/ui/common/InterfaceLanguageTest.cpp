@@ -123,7 +123,8 @@ TEST_F(InterfaceLanguageTest, EveryWindowSpeaksEnglishAndTheCardLogStaysAsItIs)
     QStringList places;
     for (const QString& row : gridRows())
         places.append(row.section(u'\t', 0, 0));
-    EXPECT_EQ(places, (QStringList{QStringLiteral("Ref."), QStringLiteral("1")}));
+    // Tied, and read at the same second: the lower card number first.
+    EXPECT_EQ(places, (QStringList{QStringLiteral("1"), QStringLiteral("Ref.")}));
 
     frmClass editor(m_state, {}, m_window.get());
     editor.show();
