@@ -20,6 +20,9 @@ struct CardArrival
         MorePunches, // its number was read before with other punches: logged and filed
         Repeat,      // read before with these punches: runner is the first reading
         Held,        // no data folder in use yet: the card waits for one, unfiled
+        // Read here too, but first at another station: that reading is the
+        // event's and replaces this station's; filed again.
+        EventReading,
     };
     enum class Origin
     {
@@ -44,6 +47,8 @@ struct CardArrival
 
     // Logged and filed by this arrival.
     bool filed() const { return kind == Kind::New || kind == Kind::MorePunches; }
+    // The results changed with it.
+    bool changesResults() const { return filed() || kind == Kind::EventReading; }
 };
 
 } // namespace vantrell

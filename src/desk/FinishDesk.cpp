@@ -83,6 +83,7 @@ void FinishDesk::takeSharedCards(const QList<SharedCard>& cards)
         return; // the link only runs with a folder in use
     std::vector<std::shared_ptr<clsEcardTagData>> valid;
     QHash<const clsEcardTagData*, QString> stations;
+    QList<CardArrival> replaced;
     for (const SharedCard& shared : cards) {
         auto card = std::make_shared<clsEcardTagData>();
         card->SetRuvuziFormat(shared.line);
@@ -91,18 +92,58 @@ void FinishDesk::takeSharedCards(const QList<SharedCard>& cards)
                 tr("%1 から届いたカードを読めません: %2").arg(shared.station, shared.line));
             continue;
         }
+        if (auto arrival = takeEventReading(card)) {
+            arrival->station = shared.station;
+            replaced.append(*arrival);
+            continue;
+        }
         stations.insert(card.get(), shared.station);
         valid.push_back(std::move(card));
     }
     // A card read here too is already in the log and counts once.
     QList<CardArrival> filed = fileCards(std::move(valid), CardArrival::Origin::Station);
     filed.removeIf([](const CardArrival& arrival) { return !arrival.filed(); });
-    if (filed.isEmpty())
-        return;
     for (CardArrival& arrival : filed)
         arrival.station = stations.value(arrival.runner->TagData().get());
+    if (!replaced.isEmpty())
+        eventReadingsTaken(replaced);
+    filed.append(replaced);
+    if (filed.isEmpty())
+        return;
     Q_EMIT cardsHandled(filed);
     savingMayHaveChanged();
+}
+
+std::optional<CardArrival> FinishDesk::takeEventReading(const std::shared_ptr<clsEcardTagData>& card)
+{
+    const QString key = card->IdentityKey();
+    const auto* logged = m_state.CardLog->Find(key);
+    if (!logged || (*logged)->RuvuziFormat() == card->RuvuziFormat())
+        return std::nullopt;
+    const auto runner = filedRunnerOf(**logged);
+    if (!runner)
+        return std::nullopt;
+    m_state.CardLog->Replace(key, card);
+    runner->SetTagData(card, m_state.NameIndex);
+    CardArrival arrival = arrivalOf(*card, CardArrival::Origin::Station);
+    arrival.kind = CardArrival::Kind::EventReading;
+    arrival.runner = runner;
+    return arrival;
+}
+
+void FinishDesk::eventReadingsTaken(const QList<CardArrival>& replaced)
+{
+    // Filed again with their new times; every folder of the event then
+    // gives the same results, this one also after a reload.
+    RebuildResults(m_state);
+    QStringList lines;
+    for (const CardArrival& arrival : replaced)
+        lines.append(arrival.line);
+    QString error;
+    if (!appendEventReadings(m_state.DataFolder, lines, &error))
+        Q_EMIT notice(tr("他のステーションの読み取りを %1 に保存できません（次の接続でまた"
+                         "受け取ります）: %2")
+                          .arg(EventReadingsFileName, error));
 }
 
 QList<CardArrival> FinishDesk::fileCards(std::vector<std::shared_ptr<clsEcardTagData>> cards,

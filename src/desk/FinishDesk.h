@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -95,6 +96,10 @@ private:
     QList<CardArrival> fileCards(std::vector<std::shared_ptr<clsEcardTagData>> cards,
                                  CardArrival::Origin origin);
     std::shared_ptr<clsRunnerData> filedRunnerOf(const clsEcardTagData& card) const;
+    // Another station's reading of a card logged here, which the event's
+    // server had first: it becomes this folder's reading too.
+    std::optional<CardArrival> takeEventReading(const std::shared_ptr<clsEcardTagData>& card);
+    void eventReadingsTaken(const QList<CardArrival>& replaced);
     // The card numbers of the filed runners.
     const QSet<qint32>& readNumbers();
     void fileHeldCards();

@@ -96,6 +96,9 @@ QString HeadlessStation::cardLine(const CardArrival& arrival)
     case CardArrival::Kind::Held:
         kind = tr("保留（データフォルダ待ち）");
         break;
+    case CardArrival::Kind::EventReading:
+        kind = tr("先に届いた読み取りに合わせました");
+        break;
     }
     QString saving;
     if (arrival.filed())

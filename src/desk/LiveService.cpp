@@ -105,7 +105,7 @@ void LiveService::cardsHandled(const QList<CardArrival>& arrivals)
 {
     bool filed = false;
     for (const CardArrival& arrival : arrivals) {
-        if (arrival.filed()) {
+        if (arrival.changesResults()) {
             m_builder.cardFiled(*arrival.runner);
             filed = true;
         }

@@ -101,6 +101,7 @@ Readout describeReadout(const CardArrival& arrival)
         break;
     case CardArrival::Kind::New:
     case CardArrival::Kind::MorePunches:
+    case CardArrival::Kind::EventReading:
         break;
     }
     return readout;

@@ -1,5 +1,7 @@
 #include "storage/CardLog.h"
 
+#include "storage/TextFile.h"
+
 namespace vantrell {
 
 QString cardLogKey(QStringView line)
@@ -8,6 +10,11 @@ QString cardLogKey(QStringView line)
         line.chop(1);
     const qsizetype comma = line.indexOf(u',');
     return (comma < 0 ? line : line.sliced(comma + 1)).toString();
+}
+
+bool appendEventReadings(const QString& dataFolder, const QStringList& lines, QString* error)
+{
+    return appendTextLines(dataFolder + EventReadingsFileName, lines, {}, error);
 }
 
 } // namespace vantrell

@@ -68,12 +68,37 @@ void loadNameDatabases(ProgramState& state, const QString& programFolder, LoadRe
     }
 }
 
+using EventReadings = QHash<QString, std::shared_ptr<clsEcardTagData>>;
+
+// The folder's event readings by identity; lines that are no card are listed.
+EventReadings loadEventReadings(const QString& dataFolder, LoadReport& report)
+{
+    EventReadings readings;
+    const QString path = dataFolder + EventReadingsFileName;
+    const auto lines = linesOf(path, report);
+    if (!lines)
+        return readings;
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        if ((*lines)[i].trimmed().isEmpty())
+            continue;
+        auto card = std::make_shared<clsEcardTagData>();
+        card->SetRuvuziFormat((*lines)[i]);
+        if (card->IsValid())
+            readings.insert(card->IdentityKey(), std::move(card));
+        else
+            report.warn(path, int(i + 1),
+                        LoadText::tr("カードの行ではありません。読み飛ばしました"));
+    }
+    return readings;
+}
+
 // Keys every parsed card into the card log; each new, valid card becomes a
 // runner. Every line dropped is listed: a later reading of the same card (a
 // unit that counted on while the card lay on it, or the card placed again),
 // a copy of an earlier line, a line that is no card. Returns the line of each
 // new runner.
-std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, LoadReport& report)
+std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse,
+                                  const EventReadings& eventReadings, LoadReport& report)
 {
     std::vector<qsizetype> runnerLines;
     runnerLines.reserve(size_t(parse.lineCount()));
@@ -103,6 +128,15 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, Load
                             .arg(card->EcardNo));
             continue;
         }
+        // The event's reading of the card, when another station had it first.
+        std::shared_ptr<clsEcardTagData> reading = card;
+        if (!eventReadings.isEmpty()) {
+            const QString identity = card->IdentityKey();
+            if (const auto event = eventReadings.constFind(identity); event != eventReadings.cend()) {
+                reading = *event;
+                state.CardLog->Replace(identity, reading);
+            }
+        }
         if (parse.lastTimeIsIrregular(i))
             report.warn(parse.path(), int(i + 1),
                         LoadText::tr("カード %1: 最後のパンチの時刻が hh:mm:ss の形で書かれて"
@@ -113,7 +147,7 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, Load
                                     return card->ControlNum(slot);
                                 })))));
         auto runner = std::make_shared<clsRunnerData>();
-        runner->SetTagData(card, state.NameIndex);
+        runner->SetTagData(reading, state.NameIndex);
         state.Runners.append(runner);
         runnerLines.push_back(i);
     }
@@ -122,7 +156,8 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse, Load
 
 // Chooses every card's class on helper threads while the runners are made
 // from the log, which must be one after another; then files them.
-void addAndFileCards(ProgramState& state, CardLogParse& parse, LoadReport& report)
+void addAndFileCards(ProgramState& state, CardLogParse& parse,
+                     const EventReadings& eventReadings, LoadReport& report)
 {
     const ClassChooser chooser(state.Classes);
     std::vector<ClassChooser::Choice> lineChoices(size_t(parse.lineCount()));
@@ -130,7 +165,7 @@ void addAndFileCards(ProgramState& state, CardLogParse& parse, LoadReport& repor
         if (const auto& card = parse.card(i); card && card->IsValid())
             lineChoices[size_t(i)] = chooser.choose(card);
     });
-    const std::vector<qsizetype> runnerLines = addCardLog(state, parse, report);
+    const std::vector<qsizetype> runnerLines = addCardLog(state, parse, eventReadings, report);
     choosing.finish();
     // Runner r comes from a line at r or later: its choice moves down in
     // place, which spares a second vector of them.
@@ -168,8 +203,9 @@ LoadReport loadDataFolder(ProgramState& state, const QString& dataFolder,
     loadClasses(state, classReport);
     CardLogParse cardLog(state.DataFolder + CardLogFileName);
     loadNameDatabases(state, AddPathSep(programFolder), report);
+    const EventReadings eventReadings = loadEventReadings(state.DataFolder, report);
     cardLog.finish();
-    addAndFileCards(state, cardLog, report);
+    addAndFileCards(state, cardLog, eventReadings, report);
     report.errors.append(classReport.errors);
     report.warnings.append(classReport.warnings);
     return report;

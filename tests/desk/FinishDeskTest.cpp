@@ -1,4 +1,5 @@
 #include "desk/FinishDesk.h"
+#include "model/DateTimeValue.h"
 #include "storage/TextFile.h"
 #include "support/TempFolder.h"
 
@@ -169,6 +170,43 @@ TEST_F(FinishDeskTest, OtherStationsCardsAreFiledInOneWriteAndCountOnce)
     EXPECT_TRUE(m_notices.front().contains(u"garbage")) << m_notices.front().toStdString();
     // The card read here stays this station's last card.
     EXPECT_EQ(m_desk.lastArrival().runner->EcardNo(), u"123456");
+}
+
+TEST_F(FinishDeskTest, TheEventsReadingOfACardReadHereTooBecomesThisFoldersAlsoAfterALoad)
+{
+    // Read here at 10:20:34; another station's reading of 10:20:30 reached
+    // the server first. Card 654321, read here alone, stays as it is.
+    const QString here = QString(Slow).replace(u"10:20:30"_qs, u"10:20:34"_qs);
+    load();
+    take(here);
+    take(Fast);
+    const QDateTime hereTime = toQDateTime(m_state.Runners[0]->TagData()->ReadTime);
+    m_reports.clear();
+    m_desk.takeSharedCards({{1, QStringLiteral("North"), 1, {}, Slow + u';', {}},
+                            {2, QStringLiteral("North"), 2, {}, Fast + u';', {}}});
+
+    ASSERT_EQ(m_reports.size(), 1);
+    ASSERT_EQ(m_reports.front().size(), 1);
+    const CardArrival& arrival = m_reports.front().front();
+    EXPECT_EQ(arrival.kind, CardArrival::Kind::EventReading);
+    EXPECT_TRUE(arrival.changesResults());
+    EXPECT_FALSE(arrival.filed());
+    EXPECT_EQ(arrival.runner->ClassName(), u"Long");
+    EXPECT_EQ(toQDateTime(arrival.runner->TagData()->ReadTime), hereTime.addSecs(-4));
+    EXPECT_EQ(m_state.Runners.size(), 2) << "still one runner for the card";
+    EXPECT_EQ(logged(), lineOf(here) + lineOf(Fast)) << "the card log keeps what was read here";
+    EXPECT_EQ(m_data.read(QStringLiteral("EcardEvent.txt")), lineOf(Slow));
+
+    // A load gives the event's reading again; the same reading once more is nothing new.
+    ProgramState reloaded;
+    FinishDesk again(reloaded);
+    again.loadFolder(m_data.path(), m_program.path());
+    ASSERT_EQ(reloaded.Runners.size(), 2);
+    EXPECT_EQ(reloaded.Runners[0]->TagData()->RuvuziFormat(), Slow);
+    EXPECT_EQ(reloaded.Runners[1]->TagData()->RuvuziFormat(), Fast);
+    m_reports.clear();
+    m_desk.takeSharedCards({{1, QStringLiteral("North"), 1, {}, Slow + u';', {}}});
+    EXPECT_TRUE(m_reports.isEmpty());
 }
 
 } // namespace

@@ -554,7 +554,7 @@ void frmMain::showArrivals(const QList<CardArrival>& arrivals)
     // The grid is made once per card, in the class it is to show.
     const bool following = readHere && arrival.filed() && showClassOf(*arrival.runner);
     if (std::any_of(arrivals.cbegin(), arrivals.cend(),
-                    [](const CardArrival& arrival) { return arrival.filed(); }))
+                    [](const CardArrival& arrival) { return arrival.changesResults(); }))
         RefreshView();
     if (following)
         selectRunner(arrival.runner);
