@@ -93,7 +93,7 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
     connect(&desk, &FinishDesk::notice, this, &frmMain::showNotice);
     connect(&desk, &FinishDesk::stillOutChanged, this, &frmMain::showStillOutCount);
     StationLink& sharing = m_station->sharing();
-    connect(&sharing, &StationLink::namesChanged, this, &frmMain::RefreshView);
+    connect(&sharing, &StationLink::namesChanged, this, &frmMain::namesChanged);
     connect(&sharing, &StationLink::classesChanged, this, &frmMain::sharedClassesTaken);
     connect(&sharing, &StationLink::notice, this, &frmMain::showNotice);
     resize(900, 600);
@@ -693,7 +693,19 @@ void frmMain::editClasses()
 void frmMain::nameStored(const clsRunnerData& runner)
 {
     m_station->nameStored(runner);
+    namesChanged();
+}
+
+void frmMain::namesChanged()
+{
     RefreshView();
+    // The last card's runner may be the one renamed: told by its new name.
+    const CardArrival& last = m_station->desk().lastArrival();
+    if (!last.runner)
+        return;
+    showLastCard();
+    if (last.origin == CardArrival::Origin::Reader)
+        m_pnlReadout->showReadout(describeReadout(last));
 }
 
 std::optional<QByteArray> frmMain::chooseIofFile(const QString& title)

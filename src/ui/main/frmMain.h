@@ -111,6 +111,8 @@ private:
     std::optional<QByteArray> chooseIofFile(const QString& title);
     void openResultRow();
     void nameStored(const clsRunnerData& runner);
+    // Names changed here or at another station: shown everywhere.
+    void namesChanged();
     // Another station's class list replaced this one's.
     void sharedClassesTaken();
     // Listed under the results, where load warnings are: never a box.

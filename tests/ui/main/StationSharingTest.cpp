@@ -108,6 +108,9 @@ TEST_F(StationSharingTest, NamesGoBothWays)
     });
     QTest::mouseDClick(child<QLabel>("lblTagInfo"), Qt::LeftButton);
     ASSERT_TRUE(correct.seen());
+    // The last card's panel tells the runner's new name at once.
+    EXPECT_EQ(child<QLabel>("lblReadoutName")->text(), u"山田 花子");
+    EXPECT_TRUE(child<QLabel>("lblTagInfo")->text().contains(u"山田 花子"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_peerNames.isEmpty(); }, 5000));
     EXPECT_EQ(m_peerNames, QStringList{QStringLiteral("123456,山田 花子,OLC,")});
 
@@ -116,6 +119,7 @@ TEST_F(StationSharingTest, NamesGoBothWays)
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !gridRows().isEmpty() && gridRows()[0].contains(u"Yamada Hanako"); }, 5000))
         << gridRows().join(u'\n').toStdString();
+    EXPECT_EQ(child<QLabel>("lblReadoutName")->text(), u"Yamada Hanako");
     EXPECT_TRUE(
         m_data.read(QStringLiteral("Name.txt"))
             .endsWith(encodeAnsi(u"123456,山田 花子,OLC,\r\n123456,Yamada Hanako,OLC,\r\n")));
