@@ -34,13 +34,19 @@ SharedClasses classFile(const QString& dataFolder)
     return classes;
 }
 
+// The lines of Name.txt; a line yet to be written after the last line
+// break is no line.
 QStringList nameListLines(const QString& path)
 {
+    QStringList lines;
     try {
-        return ReadTextLines(path, false).value_or(QStringList());
+        lines = ReadTextLines(path, false).value_or(QStringList());
     } catch (const FileReadError&) {
         return {}; // the load reported it
     }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 // The libpq message's first line, in words an operator can act on where it
@@ -52,16 +58,24 @@ QString linkProblemInWords(const QString& problem, const SharedSettings& setting
         const char* found;
         const char* words;
     } usual[] = {
-        {"Connection refused", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーが接続を受け付けません")},
+        {"Connection refused",
+         QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーが接続を受け付けません")},
         {"timeout expired", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーが応答しません")},
         {"No route to host", QT_TRANSLATE_NOOP("StationLink", "%1 に届きません（ネットワーク）")},
-        {"Network is unreachable", QT_TRANSLATE_NOOP("StationLink", "%1 に届きません（ネットワーク）")},
-        {"could not translate host name", QT_TRANSLATE_NOOP("StationLink", "ホスト名 %1 が見つかりません")},
-        {"password authentication failed", QT_TRANSLATE_NOOP("StationLink", "%1 でパスワードが認められません")},
-        {"no password supplied", QT_TRANSLATE_NOOP("StationLink", "%1 のパスワードがありません（~/.pgpass）")},
-        {"server closed the connection", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
-        {"could not receive data", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
-        {"no connection to the server", QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
+        {"Network is unreachable",
+         QT_TRANSLATE_NOOP("StationLink", "%1 に届きません（ネットワーク）")},
+        {"could not translate host name",
+         QT_TRANSLATE_NOOP("StationLink", "ホスト名 %1 が見つかりません")},
+        {"password authentication failed",
+         QT_TRANSLATE_NOOP("StationLink", "%1 でパスワードが認められません")},
+        {"no password supplied",
+         QT_TRANSLATE_NOOP("StationLink", "%1 のパスワードがありません（~/.pgpass）")},
+        {"server closed the connection",
+         QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
+        {"could not receive data",
+         QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
+        {"no connection to the server",
+         QT_TRANSLATE_NOOP("StationLink", "%1 のサーバーとの接続が切れました")},
     };
     for (const auto& known : usual) {
         if (problem.contains(QLatin1String(known.found), Qt::CaseInsensitive))
@@ -171,11 +185,8 @@ StationHoldings StationLink::holdings()
 
 void StationLink::takeProgress(const SharedProgress& progress)
 {
-    if (progress.serverInstance != m_memory.serverInstance) {
-        // Another server: Name.txt as it is now is what it gets.
-        m_memory.serverInstance = progress.serverInstance;
-        m_memory.namesOnServer = -1;
-    }
+    const StationMemory before = m_memory;
+    m_memory.serverInstance = progress.serverInstance;
     m_memory.cardsOnServer = progress.cardsOnServer;
     if (!progress.classesEdited) {
         m_memory.classesVersion = progress.classesVersion;
@@ -184,10 +195,16 @@ void StationLink::takeProgress(const SharedProgress& progress)
     if (progress.nameCorrectionsSent != m_nameCorrectionsSent) {
         m_nameCorrectionsSent = progress.nameCorrectionsSent;
         noteNamesOnServer();
-    } else if (m_memory.namesOnServer < 0) {
-        noteNamesOnServer();
     }
-    m_saveSoon.start();
+    // The counts of cards change with every batch and are only shown; what
+    // decides about names and classes is kept at once.
+    if (m_memory.serverInstance != before.serverInstance ||
+        m_memory.namesOnServer != before.namesOnServer ||
+        m_memory.classesVersion != before.classesVersion ||
+        m_memory.classesHash != before.classesHash)
+        saveMemory();
+    else if (m_memory.cardsOnServer != before.cardsOnServer && !m_saveSoon.isActive())
+        m_saveSoon.start();
 }
 
 void StationLink::noteNamesOnServer()
@@ -196,7 +213,6 @@ void StationLink::noteNamesOnServer()
         m_exchange.link() != CardExchange::Link::Linked)
         return;
     m_memory.namesOnServer = nameListLines(m_state.DataFolder + NameListFileName).size();
-    m_saveSoon.start();
 }
 
 void StationLink::saveMemory()
@@ -227,10 +243,10 @@ void StationLink::nameStored(const clsRunnerData& runner)
     if (!m_settings.complete() || !m_state.CardLog)
         return;
     ++m_nameCorrectionsOffered;
-    m_exchange.offerName({runner.TagData()->EcardNo,
-                          nameEntryLine(runner.EcardNo(), runner.RunnerName(), runner.ClubName(),
-                                        runner.IsRefer()),
-                          {}});
+    m_exchange.offerName(
+        {runner.TagData()->EcardNo,
+         nameEntryLine(runner.EcardNo(), runner.RunnerName(), runner.ClubName(), runner.IsRefer()),
+         {}});
 }
 
 void StationLink::classesSaved()
@@ -277,7 +293,10 @@ void StationLink::takeNames(const QList<SharedName>& names)
                           .arg(unwritten.size())
                           .arg(unwritten.join(tr("、")), error));
     }
+    const qint64 onServer = m_memory.namesOnServer;
     noteNamesOnServer();
+    if (m_memory.namesOnServer != onServer)
+        saveMemory();
     if (!references.isEmpty()) {
         // A reference run is ranked otherwise: its runner is filed again.
         for (const auto& runner : m_state.Runners) {

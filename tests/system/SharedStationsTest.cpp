@@ -35,6 +35,7 @@ protected:
         : m_event(QStringLiteral("event-") + QUuid::createUuid().toString(QUuid::Id128))
     {}
 
+    // A station under this name; an empty name is the computer's.
     std::unique_ptr<ProgramRun> station(const char* name)
     {
         return std::make_unique<ProgramRun>(
@@ -42,6 +43,22 @@ protected:
                            "User=vantrell\nEventName=%2\nStationName=%3\n")
                 .arg(VANTRELL_PG_PORT)
                 .arg(m_event, QString::fromLatin1(name)));
+    }
+
+    // The same, without a window: its stderr says the link's state, in Japanese.
+    std::unique_ptr<ProgramRun> headlessStation(const char* name)
+    {
+        auto run = station(name);
+        run->m_arguments = {QStringLiteral("--headless"), QStringLiteral("--lang"),
+                            QStringLiteral("ja")};
+        return run;
+    }
+
+    static void restart(ProgramRun& run)
+    {
+        run.m_program.kill();
+        run.m_program.waitForFinished(5000);
+        run.startProgram();
     }
 
     // The station's unit sends these card lines, one line of input a card.
@@ -268,6 +285,221 @@ TEST_F(SharedStationsTest, ThreeStationsOfAThousandCardsEach)
         std::nth_element(micros.begin(), micros.begin() + Cards / 2, micros.end());
         std::cout << "median card handling " << micros[Cards / 2] << " us\n";
         EXPECT_LT(micros[Cards / 2], 5000);
+    }
+}
+
+TEST_F(SharedStationsTest, StationsOfOneNameExchangeAndAReplacedLaptopGetsEveryCardBack)
+{
+    // Two laptops made from one image: the same computer name, no station name.
+    const auto a = station("");
+    const auto b = station("");
+    feed(*a, cardLines(1, 20));
+    feed(*b, cardLines(21, 40));
+    a->startProgram();
+    b->startProgram();
+    QTest::qWait(1000);
+    place(*a, 20);
+    place(*b, 20);
+    ASSERT_TRUE(converged({a.get(), b.get()}, 40, 20000))
+        << a->loggedCards().size() << " / " << b->loggedCards().size();
+
+    // A's laptop replaced: a new one, an empty folder, A's name.
+    a->m_program.kill();
+    const auto replaced = station("");
+    replaced->startProgram();
+    ASSERT_TRUE(replaced->waitForLoggedCards(40)) << replaced->loggedCards().size();
+    QTest::qWait(500);
+    expectSameCardsEachOnce({b.get(), replaced.get()}, 40);
+}
+
+TEST_F(SharedStationsTest, AServerReCreatedAtTheSameAddressGetsEverythingBack)
+{
+    const auto a = station("A");
+    const auto b = station("B");
+    feed(*a, cardLines(1, 30));
+    feed(*b, cardLines(31, 60));
+    a->startProgram();
+    b->startProgram();
+    QTest::qWait(1000);
+    place(*a, 20);
+    place(*b, 20);
+    ASSERT_TRUE(converged({a.get(), b.get()}, 40, 20000));
+
+    // A new, empty server in the old one's place.
+    server("wipe");
+    server("start");
+    place(*a, 10);
+    place(*b, 10);
+    ASSERT_TRUE(converged({a.get(), b.get()}, 60, 30000))
+        << a->loggedCards().size() << " / " << b->loggedCards().size();
+    // Everything went up again: a station joining now gets it all.
+    const auto c = station("C");
+    feed(*c, {});
+    c->startProgram();
+    ASSERT_TRUE(c->waitForLoggedCards(60)) << c->loggedCards().size();
+    QTest::qWait(500);
+    expectSameCardsEachOnce({a.get(), b.get(), c.get()}, 60);
+}
+
+TEST_F(SharedStationsTest, AStoppedServerIsShownDownWithTheCardsWaitingWithinTenSeconds)
+{
+    const auto a = headlessStation("A");
+    const auto b = station("B");
+    feed(*a, cardLines(1, 12));
+    feed(*b, {});
+    a->startProgram();
+    b->startProgram();
+    QByteArray said;
+    const auto saidSoFar = [&] {
+        said += a->m_program.readAllStandardError();
+        return QString::fromUtf8(said);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saidSoFar().contains(u"に接続"); }, 20000))
+        << saidSoFar().toStdString();
+    place(*a, 10);
+    ASSERT_TRUE(converged({a.get(), b.get()}, 10, 20000));
+
+    server("freeze");
+    QElapsedTimer stopped;
+    stopped.start();
+    said.clear();
+    place(*a, 2);
+    const bool told = QTest::qWaitFor(
+        [&] {
+            const QString text = saidSoFar();
+            return text.contains(u"応答しません") && text.contains(u"カード 2 枚");
+        },
+        15000);
+    const qint64 ms = stopped.elapsed();
+    server("thaw");
+    ASSERT_TRUE(told) << saidSoFar().toStdString();
+    EXPECT_LT(ms, 10000) << saidSoFar().toStdString();
+    ASSERT_TRUE(converged({a.get(), b.get()}, 12, 40000));
+}
+
+TEST_F(SharedStationsTest, ANameSetBackWhileAwayIsTheNewestEverywhere)
+{
+    const auto a = station("A");
+    const auto b = station("B");
+    feed(*a, cardLines(100020, 100020));
+    feed(*b, {});
+    a->startProgram();
+    b->startProgram();
+    place(*a, 1);
+    ASSERT_TRUE(converged({a.get(), b.get()}, 1, 20000));
+    const auto nameOf = [](const ProgramRun& run) {
+        const QStringList rows = run.resultRows();
+        return rows.isEmpty() ? QString() : rows.first().section(u'\t', 2, 2);
+    };
+    // The operator's edits, made while the program was down.
+    const auto setName = [&](ProgramRun& run, const char* name, bool serverDown) {
+        run.m_program.kill();
+        run.m_program.waitForFinished(5000);
+        if (serverDown)
+            server("kill");
+        QFile file(run.m_root.file(QStringLiteral("data/Name.txt")));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        if (file.size() == 0)
+            file.write(vantrell::encodeAnsi(u"Ｅカード番号,名前,所属,参考記録\r\n"));
+        file.write(QByteArray("100020,") + name + ",OLC,\r\n");
+        file.close();
+        run.startProgram();
+        if (serverDown) {
+            QTest::qWait(1500);
+            server("start");
+        }
+    };
+    setName(*a, "Alpha", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOf(*b) == u"Alpha"; }, 20000))
+        << nameOf(*b).toStdString();
+    setName(*b, "Beta", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOf(*a) == u"Beta"; }, 20000))
+        << nameOf(*a).toStdString();
+
+    // Back to Alpha at A, with the server away, and A restarted meanwhile.
+    setName(*a, "Alpha", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOf(*b) == u"Alpha"; }, 30000))
+        << nameOf(*b).toStdString();
+    QTest::qWait(1000);
+    EXPECT_EQ(nameOf(*a), u"Alpha");
+}
+
+TEST_F(SharedStationsTest, AClockThreeHoursAheadDoesNotWinTheClassList)
+{
+    const auto a = station("A");
+    const auto b = station("B");
+    // B's clock is 3 hours ahead, and so is every file it writes.
+    b->m_environment = {{QStringLiteral("LD_PRELOAD"), QStringLiteral(VANTRELL_FAKETIME)},
+                        {QStringLiteral("FAKETIME"), QStringLiteral("+3h")},
+                        {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}};
+    feed(*a, cardLines(5, 5));
+    feed(*b, {});
+    a->startProgram();
+    b->startProgram();
+    place(*a, 1);
+    ASSERT_TRUE(converged({a.get(), b.get()}, 1, 20000));
+    const auto classesOf = [](const ProgramRun& run) {
+        return run.m_root.read(QStringLiteral("data/Class.txt"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classesOf(*b) == classesOf(*a); }, 10000));
+
+    // Edited at B first (saved 3 hours "later"), then at A: A's is the event's.
+    const auto edit = [&](ProgramRun& run, const QByteArray& classes, qint64 clockAhead) {
+        run.m_program.kill();
+        run.m_program.waitForFinished(5000);
+        run.m_root.write(QStringLiteral("data/Class.txt"), classes);
+        QFile file(run.m_root.file(QStringLiteral("data/Class.txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(clockAhead),
+                         QFileDevice::FileModificationTime);
+        file.close();
+        run.startProgram();
+    };
+    edit(*b, "Open,0,31,100\r\nB,0,31\r\n", 3 * 3600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classesOf(*a).contains("B,0,31"); }, 20000));
+    QTest::qWait(500);
+    edit(*a, "Open,0,31,100\r\nA,0,31\r\n", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classesOf(*b).contains("A,0,31"); }, 20000))
+        << classesOf(*b).toStdString();
+    QTest::qWait(1000);
+    EXPECT_EQ(classesOf(*a), classesOf(*b));
+}
+
+TEST_F(SharedStationsTest, EveryFolderGivesTheSameResultsAfterABurstWithDoubleReadings)
+{
+    const auto a = station("A");
+    const auto b = station("B");
+    const auto c = station("C");
+    const std::vector<ProgramRun*> all{a.get(), b.get(), c.get()};
+    // Cards 901 to 905 are read at two stations each, seconds apart; many
+    // runners share a result.
+    feed(*a, cardLines(1, 40) + cardLines(901, 905));
+    feed(*b, cardLines(101, 140));
+    feed(*c, cardLines(201, 240) + cardLines(901, 905));
+    for (ProgramRun* run : all)
+        run->startProgram();
+    QTest::qWait(1000);
+    for (ProgramRun* run : all)
+        place(*run, 40);
+    place(*a, 5);
+    QTest::qWait(2500);
+    place(*c, 5);
+    ASSERT_TRUE(converged(all, 125, 30000));
+    QTest::qWait(1500);
+
+    const auto results = [](const ProgramRun& run, const char* format) {
+        QProcess tool;
+        tool.start(QStringLiteral(VANTRELL_RESULTS),
+                   {QStringLiteral("--format"), QString::fromLatin1(format),
+                    run.m_root.file(QStringLiteral("data/"))});
+        tool.waitForFinished(30000);
+        return tool.readAllStandardOutput();
+    };
+    for (const char* format : {"text", "iof"}) {
+        const QByteArray first = results(*a, format);
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(results(*b, format), first) << format;
+        EXPECT_EQ(results(*c, format), first) << format;
     }
 }
 
