@@ -362,6 +362,18 @@
         <source>データベースのエラー（詳細不明）</source>
         <translation>unknown database error</translation>
     </message>
+    <message>
+        <source>サーバーとの接続が切れました</source>
+        <translation>The connection to the server was lost</translation>
+    </message>
+    <message>
+        <source>PostgreSQL %1.%2 は古すぎます。PostgreSQL 10 以降のサーバーを使ってください</source>
+        <translation>PostgreSQL %1.%2 is too old. Use a server of PostgreSQL 10 or later</translation>
+    </message>
+    <message>
+        <source>サーバーの表は新しい版の Vantrell のものです（版 %1、この版は %2）。このステーションを更新してください</source>
+        <translation>The server's tables are of a newer Vantrell (layout %1, this version has %2). Update this station</translation>
+    </message>
 </context>
 <context>
     <name>SlipPainter</name>
@@ -411,6 +423,51 @@
     </message>
 </context>
 <context>
+    <name>StationLink</name>
+    <message>
+        <source>%1 のサーバーが接続を受け付けません</source>
+        <translation>The server at %1 refuses connections</translation>
+    </message>
+    <message>
+        <source>%1 のサーバーが応答しません</source>
+        <translation>The server at %1 does not answer</translation>
+    </message>
+    <message>
+        <source>%1 に届きません（ネットワーク）</source>
+        <translation>%1 cannot be reached (network)</translation>
+    </message>
+    <message>
+        <source>ホスト名 %1 が見つかりません</source>
+        <translation>Host name %1 not found</translation>
+    </message>
+    <message>
+        <source>%1 でパスワードが認められません</source>
+        <translation>The password is not accepted at %1</translation>
+    </message>
+    <message>
+        <source>%1 のパスワードがありません（~/.pgpass）</source>
+        <translation>No password for %1 (~/.pgpass)</translation>
+    </message>
+    <message>
+        <source>%1 のサーバーとの接続が切れました</source>
+        <translation>The connection to the server at %1 was lost</translation>
+    </message>
+</context>
+<context>
+    <name>vantrell</name>
+</context>
+<context>
+    <name>vantrell::CardExchangeWorker</name>
+    <message>
+        <source>クラス一覧が食い違っていました: このステーションで %1 に保存した一覧と、%2 で %3 に保存した一覧。新しい %4 の一覧を使います</source>
+        <translation>The class lists differed: the one saved here at %1, and the one saved at %2 at %3. The newer one, %4's, is used</translation>
+    </message>
+    <message>
+        <source>サーバーが %1 秒以上応答しません</source>
+        <translation>The server has not answered for %1 seconds</translation>
+    </message>
+</context>
+<context>
     <name>vantrell::FinishDesk</name>
     <message>
         <source>%1 から届いたカードを読めません: %2</source>
@@ -419,6 +476,10 @@
     <message>
         <source>データフォルダが選ばれていません</source>
         <translation>No data folder is chosen</translation>
+    </message>
+    <message>
+        <source>他のステーションの読み取りを %1 に保存できません（次の接続でまた受け取ります）: %2</source>
+        <translation>Cannot save another station's reading to %1 (it comes again with the next link): %2</translation>
     </message>
 </context>
 <context>
@@ -522,6 +583,10 @@
     <message>
         <source>カード %1 枚をファイルに保存できません: %2</source>
         <translation>Cannot save %1 card(s) to any file: %2</translation>
+    </message>
+    <message>
+        <source>先に届いた読み取りに合わせました</source>
+        <translation>now the reading the server had first</translation>
     </message>
 </context>
 <context>
@@ -701,10 +766,6 @@
 <context>
     <name>vantrell::StationLink</name>
     <message>
-        <source>他のステーションの名前を Name.txt に保存できません: %1</source>
-        <translation>Cannot save names from other stations to Name.txt: %1</translation>
-    </message>
-    <message>
         <source>%1 %2 のクラス一覧に更新しました</source>
         <translation>%1 Took the class list of %2</translation>
     </message>
@@ -745,12 +806,44 @@
         <translation>Shared: linked to %1</translation>
     </message>
     <message>
-        <source>共有: 未接続（再試行します）</source>
-        <translation>Shared: not linked (trying again)</translation>
+        <source>データベース %1 がありません</source>
+        <translation>There is no database %1</translation>
     </message>
     <message>
-        <source>  送信待ち %1 枚</source>
-        <translation>  %1 card(s) to send</translation>
+        <source>理由不明</source>
+        <translation>reason unknown</translation>
+    </message>
+    <message>
+        <source>共有の状態を設定ファイルに保存できません</source>
+        <translation>Cannot save the link's state to the settings file</translation>
+    </message>
+    <message>
+        <source>他のステーションの名前 %1 件を Name.txt に保存できません（画面には表示します）: %2 — %3</source>
+        <translation>Cannot save %1 name(s) from other stations to Name.txt (they are shown): %2 — %3</translation>
+    </message>
+    <message>
+        <source>共有: 未接続 — %1（%2 秒ごとに再試行）</source>
+        <translation>Shared: not linked — %1 (trying again every %2 s)</translation>
+    </message>
+    <message>
+        <source>カード %1 枚</source>
+        <translation>%1 card(s)</translation>
+    </message>
+    <message>
+        <source>名前 %1 件</source>
+        <translation>%1 name(s)</translation>
+    </message>
+    <message>
+        <source>クラス一覧</source>
+        <translation>the class list</translation>
+    </message>
+    <message>
+        <source>  送信待ち: %1</source>
+        <translation>  to send: %1</translation>
+    </message>
+    <message>
+        <source>  このステーションの識別子で別のステーションが接続しています</source>
+        <translation>  another station is linked under this station's identity</translation>
     </message>
 </context>
 <context>

@@ -18,11 +18,6 @@ constexpr qint64 InsertLock = 0x56414e5452454c4c; // "VANTRELL"
 constexpr int OldestServer = 100000;
 constexpr int RekeyBatch = 500;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SharedTables", text);
-}
-
 std::optional<qint64> single(QSqlQuery& query, const QString& statement)
 {
     if (!query.exec(statement))
@@ -108,10 +103,12 @@ bool settleIdentityFormat(QSqlQuery& query, QString* problem)
     if (stored == 0)
         return false;
     if (stored > SharedIdentityVersion) {
-        *problem = tr("サーバーのカードは新しい版の Vantrell のものです"
-                      "（形式 %1、この版は %2）。このステーションを更新してください")
-                       .arg(stored)
-                       .arg(SharedIdentityVersion);
+        *problem =
+            QCoreApplication::translate(
+                "SharedTables", "サーバーのカードは新しい版の Vantrell のものです"
+                                "（形式 %1、この版は %2）。このステーションを更新してください")
+                .arg(stored)
+                .arg(SharedIdentityVersion);
         return false;
     }
     if (stored == SharedIdentityVersion)
@@ -122,9 +119,9 @@ bool settleIdentityFormat(QSqlQuery& query, QString* problem)
 // The layout the server's tables are in: 0 when there are none yet.
 std::optional<int> storedLayout(QSqlQuery& query)
 {
-    if (!query.exec(QStringLiteral(
-            "SELECT (SELECT version FROM vantrell_formats WHERE name = 'schema'), "
-            "to_regclass('vantrell_cards') IS NOT NULL")) ||
+    if (!query.exec(
+            QStringLiteral("SELECT (SELECT version FROM vantrell_formats WHERE name = 'schema'), "
+                           "to_regclass('vantrell_cards') IS NOT NULL")) ||
         !query.next())
         return std::nullopt;
     if (!query.value(0).isNull())
@@ -233,9 +230,12 @@ bool settleSharedTables(QSqlDatabase& db, const QString& known, const SharedCurs
     QSqlQuery query(db);
     const auto server = single(query, QStringLiteral("SHOW server_version_num"));
     if (server && *server < OldestServer) {
-        *problem = tr("PostgreSQL %1.%2 は古すぎます。PostgreSQL 10 以降のサーバーを使ってください")
-                       .arg(*server / 10000)
-                       .arg(*server / 100 % 100);
+        *problem =
+            QCoreApplication::translate(
+                "SharedTables",
+                "PostgreSQL %1.%2 は古すぎます。PostgreSQL 10 以降のサーバーを使ってください")
+                .arg(*server / 10000)
+                .arg(*server / 100 % 100);
         return false;
     }
     // Stations starting together must not create the tables twice, nor change
@@ -245,8 +245,10 @@ bool settleSharedTables(QSqlDatabase& db, const QString& known, const SharedCurs
                                           "name text PRIMARY KEY, version integer NOT NULL)"));
     const std::optional<int> layout = done ? storedLayout(query) : std::nullopt;
     if (layout && *layout > SharedSchemaVersion) {
-        *problem = tr("サーバーの表は新しい版の Vantrell のものです（版 %1、この版は %2）。"
-                      "このステーションを更新してください")
+        *problem = QCoreApplication::translate(
+                       "SharedTables",
+                       "サーバーの表は新しい版の Vantrell のものです（版 %1、この版は %2）。"
+                       "このステーションを更新してください")
                        .arg(*layout)
                        .arg(SharedSchemaVersion);
         done = false;
