@@ -262,6 +262,7 @@ TEST_F(CardExchangeTest, AStationOnAnEmptyFolderGetsEveryCardOfTheEventWhoeverRe
     Station replaced(settings("A"), {}, QStringLiteral("id-A-new"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return replaced.received.size() == 3; }, 5000))
         << replaced.received.join(u',').toStdString();
+    replaced.received.sort(); // in the server's order, which the two stations raced for
     EXPECT_EQ(replaced.received, (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
     EXPECT_FALSE(replaced.exchange.state().identityInUse);
     EXPECT_FALSE(a.exchange.state().identityInUse);
