@@ -114,7 +114,8 @@ void FinishDesk::takeSharedCards(const QList<SharedCard>& cards)
     savingMayHaveChanged();
 }
 
-std::optional<CardArrival> FinishDesk::takeEventReading(const std::shared_ptr<clsEcardTagData>& card)
+std::optional<CardArrival>
+FinishDesk::takeEventReading(const std::shared_ptr<clsEcardTagData>& card)
 {
     const QString key = card->IdentityKey();
     const auto* logged = m_state.CardLog->Find(key);

@@ -313,8 +313,7 @@ bool CardExchangeWorker::fetchCards()
             break;
     }
     // Cards another station sent first need not go up again.
-    std::erase_if(m_outbox,
-                  [this](size_t i) { return m_inTable.contains(m_folder[i].identity); });
+    std::erase_if(m_outbox, [this](size_t i) { return m_inTable.contains(m_folder[i].identity); });
     return true;
 }
 
@@ -502,10 +501,10 @@ void CardExchangeWorker::lost(const QString& problem)
         QSqlDatabase::database(m_connection, false).close();
     m_holdsIdentity = false;
     m_state.link = CardExchange::Link::Offline;
-    m_state.problem = m_deadline.takeEnded()
-                          ? tr("サーバーが %1 秒以上応答しません")
-                                .arg(StatementDeadline::DeadlineMs / 1000)
-                          : problem;
+    m_state.problem =
+        m_deadline.takeEnded()
+            ? tr("サーバーが %1 秒以上応答しません").arg(StatementDeadline::DeadlineMs / 1000)
+            : problem;
     m_state.identityInUse = false;
     m_state.retrySeconds = (m_retryMs + 999) / 1000;
     m_retry.start(m_retryMs);

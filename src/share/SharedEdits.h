@@ -22,8 +22,8 @@ struct SharedName
 struct SharedClasses
 {
     QString content;
-    QDateTime savedAt; // invalid: the station has no class list
-    QString station;   // who saved it; filled in when received
+    QDateTime savedAt;  // invalid: the station has no class list
+    QString station;    // who saved it; filled in when received
     qint64 version = 0; // the server's order; 0 until it is there
 };
 
@@ -31,15 +31,15 @@ struct SharedClasses
 // lack, and how far the server had it when the station last knew.
 struct StationHoldings
 {
-    QList<SharedCard> cards; // the folder's, in log order
-    QString serverInstance;  // the server the rest is about
+    QList<SharedCard> cards;     // the folder's, in log order
+    QString serverInstance;      // the server the rest is about
     qsizetype cardsOnServer = 0; // leading cards the server had
-    QList<SharedName> names; // the last Name.txt line of each card number
+    QList<SharedName> names;     // the last Name.txt line of each card number
     // Lines written here since the server last had Name.txt: they become
     // the newest of their card number, whatever the server holds.
     QList<SharedName> nameCorrections;
     SharedClasses classes;
-    qint64 classesVersion = 0; // the server's list this station last had
+    qint64 classesVersion = 0;  // the server's list this station last had
     bool classesEdited = false; // changed here since then
 };
 
@@ -48,7 +48,7 @@ struct StationHoldings
 struct SharedProgress
 {
     QString serverInstance;
-    qsizetype cardsOnServer = 0; // leading cards of the folder's log
+    qsizetype cardsOnServer = 0;    // leading cards of the folder's log
     qint64 nameCorrectionsSent = 0; // this run's, counted from the start
     qint64 classesVersion = 0;
     QString classesContent; // the list at that version

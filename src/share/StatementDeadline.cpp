@@ -5,8 +5,8 @@
 #include <QVariant>
 
 #include <libpq-fe.h>
-#include <utility>
 #include <sys/socket.h>
+#include <utility>
 
 namespace vantrell {
 

@@ -132,7 +132,8 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse,
         std::shared_ptr<clsEcardTagData> reading = card;
         if (!eventReadings.isEmpty()) {
             const QString identity = card->IdentityKey();
-            if (const auto event = eventReadings.constFind(identity); event != eventReadings.cend()) {
+            if (const auto event = eventReadings.constFind(identity);
+                event != eventReadings.cend()) {
                 reading = *event;
                 state.CardLog->Replace(identity, reading);
             }
@@ -156,8 +157,8 @@ std::vector<qsizetype> addCardLog(ProgramState& state, CardLogParse& parse,
 
 // Chooses every card's class on helper threads while the runners are made
 // from the log, which must be one after another; then files them.
-void addAndFileCards(ProgramState& state, CardLogParse& parse,
-                     const EventReadings& eventReadings, LoadReport& report)
+void addAndFileCards(ProgramState& state, CardLogParse& parse, const EventReadings& eventReadings,
+                     LoadReport& report)
 {
     const ClassChooser chooser(state.Classes);
     std::vector<ClassChooser::Choice> lineChoices(size_t(parse.lineCount()));

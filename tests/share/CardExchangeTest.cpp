@@ -288,8 +288,8 @@ TEST_F(CardExchangeTest, AServerThatStartedOverGetsEverythingAgain)
     ASSERT_TRUE(b.waitFor(CardExchange::Link::Linked));
     a.exchange.offer({card(1, 1), card(2, 2)});
     b.exchange.offer({card(3, 1)});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return a.received.size() == 1 && b.received.size() == 2; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return a.received.size() == 1 && b.received.size() == 2; }, 5000));
     const QString instance = a.progress.serverInstance;
     ASSERT_FALSE(instance.isEmpty());
 
@@ -429,8 +429,8 @@ TEST_F(CardExchangeTest, ClassListsFollowTheServersOrderNotTheClocks)
     b.exchange.offerClasses(classList("M21,0,31,32\r\n", now.addSecs(3 * 3600)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return a.classes.size() == 1; }, 5000));
     a.exchange.offerClasses(classList("M21,0,31,33\r\n", now.addSecs(1)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.classes.size() == 2 && c.classes.size() == 3; },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return b.classes.size() == 2 && c.classes.size() == 3; }, 5000));
     EXPECT_EQ(b.classes.last(), u"M21,0,31,33\r\n@A");
     EXPECT_EQ(c.classes.last(), u"M21,0,31,33\r\n@A");
     const SharedProgress event = a.progress;
@@ -438,8 +438,8 @@ TEST_F(CardExchangeTest, ClassListsFollowTheServersOrderNotTheClocks)
 
     // Edited while away with the event's list unchanged since: kept, old
     // clock or not.
-    Station d(settings("D"), holdingClasses(classList("H21,0,34\r\n", now.addSecs(-7200)),
-                                             event, true));
+    Station d(settings("D"),
+              holdingClasses(classList("H21,0,34\r\n", now.addSecs(-7200)), event, true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return a.classes.size() == 2; }, 5000));
     EXPECT_EQ(a.classes.last(), u"H21,0,34\r\n@D");
     EXPECT_TRUE(d.classes.isEmpty());
@@ -447,8 +447,8 @@ TEST_F(CardExchangeTest, ClassListsFollowTheServersOrderNotTheClocks)
 
     // Edited while away, and the event's changed meanwhile: the operator is
     // told, and the newer is kept.
-    Station e(settings("E"), holdingClasses(classList("D21,0,35\r\n", now.addSecs(-3 * 3600)),
-                                             event, true));
+    Station e(settings("E"),
+              holdingClasses(classList("D21,0,35\r\n", now.addSecs(-3 * 3600)), event, true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return e.classes.size() == 1; }, 5000));
     EXPECT_EQ(e.classes.last(), u"H21,0,34\r\n@D");
     ASSERT_EQ(e.notices.size(), 1);
@@ -472,6 +472,41 @@ TEST_F(CardExchangeTest, ConnectionTestSaysWhyItFails)
                          [&](const QString& problem) { answer = problem; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
     EXPECT_TRUE(answer->isEmpty()) << answer->toStdString();
+
+    // A user who may log in but not store: a station could not link.
+    ASSERT_TRUE(ScratchDatabase::run(
+        m_database.name(),
+        {QStringLiteral(
+             "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = "
+             "'vantrell_reader') THEN CREATE ROLE vantrell_reader LOGIN; END IF; END $$"),
+         QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO vantrell_reader")}));
+    settings = this->settings("A");
+    settings.user = QStringLiteral("vantrell_reader");
+    answer.reset();
+    testSharedConnection(settings, &context, [&](const QString& problem) { answer = problem; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
+    EXPECT_TRUE(answer->contains(u"permission denied")) << answer->toStdString();
+}
+
+TEST_F(CardExchangeTest, AServerOfANewerLayoutIsRefusedInWordsAndTheConnectionTestSaysSo)
+{
+    {
+        Station a(settings("A"));
+        ASSERT_TRUE(a.waitFor(CardExchange::Link::Linked));
+    }
+    ASSERT_TRUE(ScratchDatabase::run(
+        m_database.name(),
+        {QStringLiteral("UPDATE vantrell_formats SET version = 3 WHERE name = 'schema'")}));
+    Station b(settings("B"));
+    ASSERT_TRUE(b.waitFor(CardExchange::Link::Offline));
+    EXPECT_TRUE(b.exchange.problem().contains(u"新しい版")) << b.exchange.problem().toStdString();
+
+    QObject context;
+    std::optional<QString> answer;
+    testSharedConnection(settings("B"), &context,
+                         [&](const QString& problem) { answer = problem; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
+    EXPECT_EQ(*answer, b.exchange.problem());
 }
 
 TEST_F(CardExchangeTest, AServerFilledBeforeTheIdentityChangeIsReKeyedAtStart)

@@ -503,4 +503,39 @@ TEST_F(SharedStationsTest, EveryFolderGivesTheSameResultsAfterABurstWithDoubleRe
     }
 }
 
+TEST_F(SharedStationsTest, AfterARestartWithoutTheServerTheBacklogIsWhatTheServerLacks)
+{
+    const auto a = headlessStation("A");
+    const auto b = station("B");
+    feed(*a, cardLines(1, 30));
+    feed(*b, {});
+    a->startProgram();
+    b->startProgram();
+    QTest::qWait(1000);
+    place(*a, 30);
+    ASSERT_TRUE(converged({a.get(), b.get()}, 30, 20000));
+    QTest::qWait(2500); // what the server has is kept every 2 s
+
+    a->m_program.kill();
+    a->m_program.waitForFinished(5000);
+    server("kill");
+    a->m_program.readAllStandardError();
+    a->m_simulator.kill();
+    a->m_simulator.waitForFinished(3000);
+    feed(*a, cardLines(31, 33));
+    a->startProgram();
+    place(*a, 3);
+    QByteArray said;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            said += a->m_program.readAllStandardError();
+            return QString::fromUtf8(said).contains(u"カード 3 枚");
+        },
+        15000);
+    server("start");
+    ASSERT_TRUE(told) << said.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(said).contains(u"カード 33 枚")) << said.toStdString();
+    ASSERT_TRUE(converged({a.get(), b.get()}, 33, 30000));
+}
+
 } // namespace

@@ -125,6 +125,26 @@ TEST_F(StationSharingTest, NamesGoBothWays)
             .endsWith(encodeAnsi(u"123456,山田 花子,OLC,\r\n123456,Yamada Hanako,OLC,\r\n")));
 }
 
+TEST_F(StationSharingTest, ANameTheNameListCannotHoldIsShownAndTheOperatorToldSo)
+{
+    openSharedEvent();
+    deliver(test::SampleCardLine);
+    selectClass(QStringLiteral("Long"));
+    const QByteArray names = m_data.read(QStringLiteral("Name.txt"));
+
+    // Code page 932 has no such characters.
+    m_peer.offerName({123456, QStringLiteral("123456,Ünal 😀,OLC,"), {}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !gridRows().isEmpty() && gridRows()[0].contains(u"Ünal 😀"); }, 5000))
+        << gridRows().join(u'\n').toStdString();
+    EXPECT_EQ(child<QLabel>("lblReadoutName")->text(), u"Ünal 😀");
+    EXPECT_EQ(m_data.read(QStringLiteral("Name.txt")), names);
+    const QStringList shown = notices();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().contains(u"Name.txt") && shown.last().contains(u"Ünal"))
+        << shown.join(u'\n').toStdString();
+}
+
 TEST_F(StationSharingTest, ReadingsThatDifferLateReachTheOtherStationEach)
 {
     openSharedEvent();
