@@ -42,13 +42,15 @@ CardExchange::CardExchange(QObject* parent) : QObject(parent)
 
 CardExchange::~CardExchange()
 {
-    // The connection closes on the thread that opened it; a call that hangs
-    // meanwhile is ended here.
-    m_deadline.enforce();
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    // The connection closes on the thread that opened it. A call under way
+    // is ended rather than waited for: the program never hangs on a server
+    // that stopped answering, and unsent cards are in the card log.
+    QMetaObject::invokeMethod(m_worker, [this] {
+        delete m_worker;
+        m_thread.quit();
+    });
+    while (!m_thread.wait(100))
+        m_deadline.endNow();
 }
 
 void CardExchange::start(const SharedSettings& settings, const QString& stationId,

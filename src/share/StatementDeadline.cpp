@@ -61,6 +61,16 @@ bool StatementDeadline::enforce()
     return true;
 }
 
+void StatementDeadline::endNow()
+{
+    const QMutexLocker lock(&m_mutex);
+    if (m_busy && m_socket >= 0) {
+        ::shutdown(m_socket, SHUT_RDWR);
+        m_socket = -1;
+        m_ended = true;
+    }
+}
+
 bool StatementDeadline::takeEnded()
 {
     const QMutexLocker lock(&m_mutex);

@@ -45,6 +45,8 @@ public:
     // Guard thread: shuts the socket down when a call is past the deadline;
     // true when it did.
     bool enforce();
+    // Guard thread: ends a call under way now, whatever its age.
+    void endNow();
     // Link thread: whether the guard ended a call since last asked.
     bool takeEnded();
 

@@ -361,6 +361,21 @@ TEST_F(CardExchangeTest, AServerThatStopsAnsweringIsSeenWithinTenSeconds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.received.size() == 2; }, 40000));
 }
 
+TEST_F(CardExchangeTest, ClosingDoesNotWaitForAServerThatStoppedAnswering)
+{
+    auto a = std::make_unique<Station>(settings("A"));
+    ASSERT_TRUE(a->waitFor(CardExchange::Link::Linked));
+    server("freeze");
+    a->exchange.offer({card(1, 1)});
+    QTest::qWait(500); // the link waits inside the insert now
+    QElapsedTimer closing;
+    closing.start();
+    a.reset();
+    const qint64 ms = closing.elapsed();
+    server("thaw");
+    EXPECT_LT(ms, 2000);
+}
+
 TEST_F(CardExchangeTest, RetriesBackOffUpToHalfAMinute)
 {
     SharedSettings nowhere = settings("A");
