@@ -33,11 +33,12 @@ void StationSharing::editSettings()
 void StationSharing::showState()
 {
     const QString text = m_link.status();
-    const bool offline = m_link.exchange().link() == CardExchange::Link::Offline;
+    const CardExchange::State& state = m_link.exchange().state();
+    const bool warn = state.link == CardExchange::Link::Offline || state.identityInUse;
     m_label->setText(text);
     m_label->setStyleSheet(
-        offline ? QStringLiteral("QLabel { color: black; background: rgb(255, 200, 0); }")
-                : QString());
+        warn ? QStringLiteral("QLabel { color: black; background: rgb(255, 200, 0); }")
+             : QString());
     m_label->setToolTip(m_link.exchange().problem());
     m_label->setVisible(!text.isEmpty());
 }

@@ -204,6 +204,27 @@ TEST_F(StationSharingTest, ClassListsGoBothWaysAndChangesAreListed)
     EXPECT_EQ(m_peerClasses.last(), QStringLiteral("Long,0,31,45,100\r\n@desk"));
 }
 
+TEST_F(StationSharingTest, TheStatusBarSaysWhyTheLinkIsDownAndWhatWaits)
+{
+    SharedSettings nowhere = settings("desk");
+    nowhere.port = 1; // nothing listens there
+    ASSERT_TRUE(nowhere.save());
+    writeSampleEvent();
+    makeWindow();
+    m_window->show();
+    m_window->SelectFolder(m_data.path());
+    deliver(test::SampleCardLine);
+    const auto* label = child<QLabel>("lblShared");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->text().contains(u"カード 1 枚"); }, 10000))
+        << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(u"127.0.0.1 のサーバーが接続を受け付けません"))
+        << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(u"秒ごとに再試行"));
+    EXPECT_TRUE(label->text().contains(u"クラス一覧")) << "never sent to a server";
+    EXPECT_TRUE(label->toolTip().contains(u"Connection refused")) << label->toolTip().toStdString();
+    EXPECT_FALSE(label->styleSheet().isEmpty());
+}
+
 TEST_F(StationSharingTest, SettingsWindowTestsTheConnectionAndStartsTheLink)
 {
     writeSampleEvent();
