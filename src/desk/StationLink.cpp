@@ -139,6 +139,7 @@ void StationLink::folderLoaded()
         return;
     }
     m_memoryFolder = m_state.DataFolder;
+    m_classesUnwritten = false;
     m_memory = StationMemory::load(m_memoryFolder);
     const StationHoldings held = holdings();
     m_nameCorrectionsOffered = held.nameCorrections.size();
@@ -188,7 +189,7 @@ void StationLink::takeProgress(const SharedProgress& progress)
     const StationMemory before = m_memory;
     m_memory.serverInstance = progress.serverInstance;
     m_memory.cardsOnServer = progress.cardsOnServer;
-    if (!progress.classesEdited) {
+    if (!progress.classesEdited && !m_classesUnwritten) {
         m_memory.classesVersion = progress.classesVersion;
         m_memory.classesHash = StationMemory::hashOf(progress.classesContent);
     }
@@ -255,6 +256,7 @@ void StationLink::classesSaved()
         return;
     SharedClasses classes = classFile(m_state.DataFolder);
     classes.savedAt = QDateTime::currentDateTimeUtc();
+    m_classesUnwritten = false;
     m_exchange.offerClasses(classes);
 }
 
@@ -333,6 +335,10 @@ void StationLink::takeClasses(const SharedClasses& classes)
     QString error = lossless ? QString() : tr("Shift_JIS で書けない文字があります");
     if (lossless)
         writeClassFile(m_state.DataFolder, bytes, classes.savedAt, &error);
+    // Class.txt then still holds the list this station had before: the
+    // memory stays with that one, so that the next start takes the event's
+    // again instead of sending the old one as an edit.
+    m_classesUnwritten = !error.isEmpty();
     if (!error.isEmpty())
         Q_EMIT notice(
             tr("他のステーションのクラス一覧を Class.txt に保存できません: %1").arg(error));

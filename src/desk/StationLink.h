@@ -70,6 +70,8 @@ private:
     QString m_memoryFolder;
     qint64 m_nameCorrectionsOffered = 0;
     qint64 m_nameCorrectionsSent = 0;
+    // The event's class list could not be written to Class.txt.
+    bool m_classesUnwritten = false;
     QTimer m_saveSoon;
     CardExchange m_exchange;
 };

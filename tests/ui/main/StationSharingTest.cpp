@@ -204,6 +204,24 @@ TEST_F(StationSharingTest, ClassListsGoBothWaysAndChangesAreListed)
     EXPECT_EQ(m_peerClasses.last(), QStringLiteral("Long,0,31,45,100\r\n@desk"));
 }
 
+TEST_F(StationSharingTest, AClassListTheFileCannotHoldIsTakenAgainNotSentBackAfterALoad)
+{
+    openSharedEvent();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_peerClasses.isEmpty(); }, 5000));
+    const QByteArray before = m_data.read(QStringLiteral("Class.txt"));
+    const QString list = QStringLiteral("Long,0,31,45,100\r\nÜ😀,0,31\r\n");
+    m_peer.offerClasses({list, QDateTime::currentDateTimeUtc(), {}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return classes()->findText(u"Ü😀"_qs) > 0; }, 5000));
+    EXPECT_EQ(m_data.read(QStringLiteral("Class.txt")), before);
+
+    // Loaded again: the old Class.txt is no edit of this station's.
+    m_window->SelectFolder(m_data.path());
+    ASSERT_TRUE(linked());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return classes()->findText(u"Ü😀"_qs) > 0; }, 5000));
+    QTest::qWait(500);
+    EXPECT_EQ(m_peerClasses.size(), 1) << m_peerClasses.join(u'|').toStdString();
+}
+
 TEST_F(StationSharingTest, TheStatusBarSaysWhyTheLinkIsDownAndWhatWaits)
 {
     SharedSettings nowhere = settings("desk");
