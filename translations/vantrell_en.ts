@@ -372,7 +372,7 @@
     </message>
     <message>
         <source>サーバーの表は新しい版の Vantrell のものです（版 %1、この版は %2）。このステーションを更新してください</source>
-        <translation>The server's tables are of a newer Vantrell (layout %1, this version has %2). Update this station</translation>
+        <translation>The server&apos;s tables are of a newer Vantrell (layout %1, this version has %2). Update this station</translation>
     </message>
 </context>
 <context>
@@ -454,13 +454,10 @@
     </message>
 </context>
 <context>
-    <name>vantrell</name>
-</context>
-<context>
     <name>vantrell::CardExchangeWorker</name>
     <message>
         <source>クラス一覧が食い違っていました: このステーションで %1 に保存した一覧と、%2 で %3 に保存した一覧。新しい %4 の一覧を使います</source>
-        <translation>The class lists differed: the one saved here at %1, and the one saved at %2 at %3. The newer one, %4's, is used</translation>
+        <translation>The class lists differed: the one saved here at %1, and the one saved at %2 at %3. The newer one, %4&apos;s, is used</translation>
     </message>
     <message>
         <source>サーバーが %1 秒以上応答しません</source>
@@ -479,7 +476,7 @@
     </message>
     <message>
         <source>他のステーションの読み取りを %1 に保存できません（次の接続でまた受け取ります）: %2</source>
-        <translation>Cannot save another station's reading to %1 (it comes again with the next link): %2</translation>
+        <translation>Cannot save another station&apos;s reading to %1 (it comes again with the next link): %2</translation>
     </message>
 </context>
 <context>
@@ -815,7 +812,7 @@
     </message>
     <message>
         <source>共有の状態を設定ファイルに保存できません</source>
-        <translation>Cannot save the link's state to the settings file</translation>
+        <translation>Cannot save the link&apos;s state to the settings file</translation>
     </message>
     <message>
         <source>他のステーションの名前 %1 件を Name.txt に保存できません（画面には表示します）: %2 — %3</source>
@@ -843,7 +840,7 @@
     </message>
     <message>
         <source>  このステーションの識別子で別のステーションが接続しています</source>
-        <translation>  another station is linked under this station's identity</translation>
+        <translation>  another station is linked under this station&apos;s identity</translation>
     </message>
 </context>
 <context>
