@@ -11,8 +11,13 @@ namespace vantrell {
 
 bool clsResultSet::RanksBefore(const clsRunnerData& a, const clsRunnerData& b)
 {
-    if (a.SortKey() != b.SortKey())
-        return a.SortKey() < b.SortKey();
+    const double keyA = a.SortKey();
+    const double keyB = b.SortKey();
+    return keyA < keyB || (keyA == keyB && TieBefore(a, b));
+}
+
+bool clsResultSet::TieBefore(const clsRunnerData& a, const clsRunnerData& b)
+{
     const clsEcardTagData& cardA = *a.TagData();
     const clsEcardTagData& cardB = *b.TagData();
     if (cardA.ReadTime != cardB.ReadTime)
@@ -31,9 +36,13 @@ const std::shared_ptr<clsRunnerData>& clsResultSet::Item(qsizetype position) con
 
 void clsResultSet::Insert(std::shared_ptr<clsRunnerData> runner)
 {
-    // Whether the runner at the position ranks before the new one.
-    const auto before = [this, &runner](qsizetype position) {
-        return RanksBefore(*m_runners[size_t(position - 1)], *runner);
+    // Whether the runner at the position ranks before the new one; the
+    // ties' rule only where the keys are equal, which keeps a probe cheap.
+    const double key = runner->SortKey();
+    const auto before = [this, &runner, key](qsizetype position) {
+        const clsRunnerData& at = *m_runners[size_t(position - 1)];
+        const double atKey = at.SortKey();
+        return atKey < key || (atKey == key && TieBefore(at, *runner));
     };
     const auto insertBefore = [this, &runner](qsizetype position) {
         m_runners.insert(m_runners.begin() + (position - 1), std::move(runner));
@@ -110,7 +119,7 @@ void clsResultSet::InsertAll(std::vector<std::shared_ptr<clsRunnerData>> runners
     std::sort(order.begin(), order.end(), [&runners](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first < b.first;
-        return RanksBefore(*runners[a.second], *runners[b.second]);
+        return TieBefore(*runners[a.second], *runners[b.second]);
     });
     m_runners.reserve(runners.size());
     for (const auto& [key, i] : order) {

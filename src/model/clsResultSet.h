@@ -21,6 +21,8 @@ public:
     // first, then by card number and card line. Every folder of a shared
     // event thus lists ties alike, whatever order its cards came in.
     static bool RanksBefore(const clsRunnerData& a, const clsRunnerData& b);
+    // The same for two runners of equal keys.
+    static bool TieBefore(const clsRunnerData& a, const clsRunnerData& b);
 
     // Puts the runner before the first one it ranks before. A doubling-step
     // search finds the place with few key reads.
