@@ -254,6 +254,10 @@
         <source>%1: プリンターのアドレスではありません（ホスト名かホスト名:ポート）</source>
         <translation>%1: not a printer address (host or host:port)</translation>
     </message>
+    <message>
+        <source>%1: プリンターがスリップを最後まで受け取りませんでした（%2 バイト残り）</source>
+        <translation>%1: the printer did not take the whole slip (%2 bytes left)</translation>
+    </message>
 </context>
 <context>
     <name>ReaderLink</name>

@@ -1,14 +1,19 @@
 #include "print/PrinterLinks.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +39,17 @@ speed_t termiosSpeed(int baudRate)
     }
 }
 
+// How often a job waits to see its last bytes acknowledged.
+constexpr int AcknowledgeCheckMs = 10;
+
+// The bytes the system still holds for the peer: not sent yet, or sent and
+// not acknowledged. -1 when it cannot tell.
+int unacknowledged(qintptr socket)
+{
+    int left = 0;
+    return ::ioctl(int(socket), SIOCOUTQ, &left) == 0 ? left : -1;
+}
+
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -53,8 +69,19 @@ bool DevicePrinterLink::send(const QByteArray& job, QString* error)
     ::sigemptyset(&pipe);
     ::sigaddset(&pipe, SIGPIPE);
     ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    // A plain file (a test print, or a spool another program empties) gets
+    // each slip after the last and is made when missing; a device is never
+    // made: a printer unplugged must fail, not fill a file in /dev.
+    const QByteArray path = m_path.toLocal8Bit();
+    struct stat info
+    {};
+    const bool plainFile = ::stat(path.constData(), &info) == 0
+                               ? S_ISREG(info.st_mode)
+                               : !m_path.startsWith(QLatin1String("/dev/"));
     // Not blocking: a printer that is off must not hold the queue for ever.
-    const int fd = ::open(m_path.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    const int fd =
+        ::open(path.constData(),
+               O_WRONLY | O_NOCTTY | O_NONBLOCK | (plainFile ? O_APPEND | O_CREAT : 0), 0644);
     if (fd < 0) {
         *error = QStringLiteral("%1: %2").arg(m_path, systemError());
         return false;
@@ -121,6 +148,27 @@ bool TcpPrinterLink::send(const QByteArray& job, QString* error)
             socket.abort();
             return false;
         }
+    }
+    // Handed to the system is not printed: a printer that stopped reading
+    // leaves the slip in the send queue, which a close would drop without
+    // a word. Sent means acknowledged by the printer, byte for byte.
+    const qintptr descriptor = socket.socketDescriptor();
+    QElapsedTimer stalled;
+    stalled.start();
+    for (int left = unacknowledged(descriptor), before = left; left > 0;
+         before = left, left = unacknowledged(descriptor)) {
+        if (left < before) {
+            stalled.start();
+        } else if (stalled.hasExpired(m_timeoutMs)) {
+            *error = QCoreApplication::translate(
+                         "PrintText",
+                         "%1: プリンターがスリップを最後まで受け取りませんでした（%2 バイト残り）")
+                         .arg(printer)
+                         .arg(left);
+            socket.abort();
+            return false;
+        }
+        QThread::msleep(AcknowledgeCheckMs);
     }
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState &&

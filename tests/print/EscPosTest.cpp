@@ -1,10 +1,12 @@
 #include "print/EscPos.h"
 #include "print/PrinterLinks.h"
 #include "print/SlipDocument.h"
+#include "support/StalledPrinter.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -148,18 +150,10 @@ TEST(TcpPrinterLink, WholeJobArrives)
 
 TEST(TcpPrinterLink, PrinterThatIsOffOrStallsFailsWithinItsTimeout)
 {
-    // A listener that accepts and never reads, with little room to buffer.
-    const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096;
-    ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(stalled, 1), 0);
-    ::getsockname(stalled, reinterpret_cast<sockaddr*>(&address), &length);
-    const quint16 stalledPort = ntohs(address.sin_port);
+    const auto [stalledPort, stalled] = test::stalledPrinter();
+    // A slip small enough for the system's buffers: handed over at once,
+    // never printed.
+    const auto [quietPort, quiet] = test::stalledPrinter();
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
@@ -170,18 +164,21 @@ TEST(TcpPrinterLink, PrinterThatIsOffOrStallsFailsWithinItsTimeout)
     {
         const char* printer;
         quint16 port;
+        int bytes;
         const char16_t* where;
         const char16_t* why;
     } cases[] = {
-        {"stalled", stalledPort, u"127.0.0.1", u"データを受け取らなくなりました"},
-        {"off", closedPort, u"127.0.0.1", u"refused"},
+        {"stalled", stalledPort, 32 << 20, u"127.0.0.1", u"データを受け取らなくなりました"},
+        {"stalled, one slip", quietPort, 100 << 10, u"127.0.0.1",
+         u"スリップを最後まで受け取りませんでした"},
+        {"off", closedPort, 1000, u"127.0.0.1", u"refused"},
     };
     for (const auto& c : cases) {
         QElapsedTimer clock;
         clock.start();
         QString error;
         EXPECT_FALSE(TcpPrinterLink(QStringLiteral("127.0.0.1"), c.port, 500)
-                         .send(QByteArray(32 << 20, '\x55'), &error))
+                         .send(QByteArray(c.bytes, '\x55'), &error))
             << c.printer;
         EXPECT_LT(clock.elapsed(), 3000) << c.printer;
         EXPECT_TRUE(error.contains(c.where)) << c.printer << ": " << error.toStdString();
@@ -189,6 +186,7 @@ TEST(TcpPrinterLink, PrinterThatIsOffOrStallsFailsWithinItsTimeout)
             << c.printer << ": " << error.toStdString();
     }
     ::close(stalled);
+    ::close(quiet);
 }
 
 TEST(DevicePrinterLink, WritesTheJobOrFailsWithinItsTimeout)
@@ -196,12 +194,17 @@ TEST(DevicePrinterLink, WritesTheJobOrFailsWithinItsTimeout)
     const TempFolder folder;
     const QByteArray job = escPosJob(renderSlipImage(sampleSlip(), 384));
 
-    // A file stands in for a printer that takes everything.
+    // A file stands in for a printer that takes everything: each slip comes
+    // after the last, and a missing file is made.
     const QString file = folder.file(QStringLiteral("lp0"));
-    folder.write(QStringLiteral("lp0"), {});
+    folder.write(QStringLiteral("lp0"), "earlier slip");
     QString error;
     EXPECT_TRUE(DevicePrinterLink(file, 9600, 500).send(job, &error)) << error.toStdString();
-    EXPECT_TRUE(folder.read(QStringLiteral("lp0")) == job);
+    EXPECT_TRUE(folder.read(QStringLiteral("lp0")) == "earlier slip" + job);
+    EXPECT_TRUE(
+        DevicePrinterLink(folder.file(QStringLiteral("slips.bin")), 9600, 500).send(job, &error))
+        << error.toStdString();
+    EXPECT_TRUE(folder.read(QStringLiteral("slips.bin")) == job);
 
     // A pipe whose reader never reads: a printer out of paper.
     const QString fifo = folder.file(QStringLiteral("stalled"));
@@ -218,6 +221,11 @@ TEST(DevicePrinterLink, WritesTheJobOrFailsWithinItsTimeout)
     EXPECT_FALSE(
         DevicePrinterLink(folder.file(QStringLiteral("usb/lp9")), 9600, 300).send(job, &error));
     EXPECT_TRUE(error.contains(u"usb/lp9")) << error.toStdString();
+    // A device unplugged is no file to make.
+    const QString unplugged = QStringLiteral("/dev/vantrell-test-unplugged-lp");
+    EXPECT_FALSE(DevicePrinterLink(unplugged, 9600, 300).send(job, &error));
+    EXPECT_FALSE(QFile::exists(unplugged));
+    QFile::remove(unplugged);
     EXPECT_TRUE(error.contains(u"No such file")) << error.toStdString();
 }
 

@@ -1,4 +1,6 @@
 #include "print/SlipQueue.h"
+#include "print/PrinterLinks.h"
+#include "support/StalledPrinter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,6 +94,25 @@ TEST(SlipQueue, SlipsWaitForAPrinterThatIsOffThenComeOutInOrder)
     const std::lock_guard lock(printer.mutex);
     EXPECT_EQ(printer.printed, (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs}));
     EXPECT_GT(changes, 0);
+}
+
+TEST(SlipQueue, ASlipANetworkPrinterNeverReadsIsNotCountedAsPrinted)
+{
+    const auto [port, stalled] = test::stalledPrinter();
+    SlipQueue queue(
+        [port = port] {
+            return std::make_unique<EscPosSlipPrinter>(
+                std::make_unique<TcpPrinterLink>(QStringLiteral("127.0.0.1"), port, 500), 576);
+        },
+        60000);
+    Slip slip = slipFor(4711);
+    slip.runnerName = QStringLiteral("山田 花子");
+    queue.enqueue(slip);
+    ASSERT_TRUE(waitUntil([&] { return !queue.problem().isEmpty(); }, 10000));
+    EXPECT_TRUE(queue.problem().contains(u"最後まで受け取りませんでした"))
+        << queue.problem().toStdString();
+    EXPECT_EQ(queue.waiting(), 1) << "kept, to be tried again";
+    ::close(stalled);
 }
 
 TEST(SlipQueue, ClearingDropsTheWaitingSlipsAndTheWarning)
