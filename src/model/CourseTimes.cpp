@@ -78,7 +78,10 @@ qint64 CourseTimes::at(int position) const
 {
     if (position < m_firstRow)
         return 0;
-    return m_check.UnitSlot(position) > 0 ? toWholeSeconds(m_check.UnitTime(position)) : Missing;
+    // A control punched at the card's zero has no time, as for the course
+    // check and the lap export: never a split, never ranked or best.
+    const DateTimeValue time = m_check.UnitSlot(position) > 0 ? m_check.UnitTime(position) : 0;
+    return time != 0 ? toWholeSeconds(time) : Missing;
 }
 
 qint64 CourseTimes::leg(int position) const

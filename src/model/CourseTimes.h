@@ -21,7 +21,10 @@ bool countsInClass(const clsPenaChecker* check);
 std::vector<const clsPenaChecker*> classCompetitors(const clsClassData& classData);
 
 // Elapsed seconds at each course position of one check; positions before
-// the first row (a start punch) count as the card's zero.
+// the first row (a start punch) count as the card's zero. A control missed,
+// or punched at the card's zero, is Missing, and so are the legs to and
+// from it. The slip, the live pages and their JSON take their splits from
+// here; the IOF result list marks the same splits missing.
 class CourseTimes
 {
 public:

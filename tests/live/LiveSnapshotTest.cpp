@@ -1,6 +1,9 @@
 // The served data: each class's ranking with splits measured as on the
 // slip, and snapshots that rebuild only what a card changed.
+#include "lap/ResultWriters.h"
+#include "live/LivePages.h"
 #include "live/LiveSnapshotBuilder.h"
+#include "live/StepwiseLapDocument.h"
 #include "model/clsItem.h"
 #include "model/clsResultSet.h"
 #include "model/clsRunnerData.h"
@@ -10,7 +13,14 @@
 #include "support/ModelBuilders.h"
 #include "support/QtPrinters.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vantrell;
 using vantrell::test::makeClass;
@@ -165,6 +175,65 @@ TEST_F(LiveSnapshotBuilderTest, ACardOffEveryCourseShowsAsDnqInTheClassItWasFile
     EXPECT_TRUE(after->classes[filedInto]->runners[0].splits.isEmpty());
     ASSERT_EQ(after->latest.size(), 1);
     EXPECT_EQ(after->latest[0].card, QStringLiteral("5"));
+}
+
+// A control punched at the card's zero has no split: the slip, the class
+// page, its JSON and the IOF result list all say so, and the other
+// runner's leg there is the best.
+TEST_F(LiveSnapshotBuilderTest, AControlPunchedAtTheCardsZeroHasNoSplitAnywhere)
+{
+    const auto zero = readCard(m_state, 1, {{31, 0}, {32, 300}, {100, 600}});
+    const auto other = readCard(m_state, 2, {{31, 196}, {32, 400}, {100, 700}});
+    file(zero);
+    file(other);
+    const auto row31 = [](const clsRunnerData& runner) {
+        const Slip slip = buildSlip(runner, {});
+        const auto row = std::find_if(slip.course.cbegin(), slip.course.cend(),
+                                      [](const SlipRow& r) { return r.code == 31; });
+        return row == slip.course.cend() ? SlipRow() : *row;
+    };
+    const SlipRow zeroRow = row31(*zero);
+    EXPECT_EQ(zeroRow.elapsed, u"-----");
+    EXPECT_EQ(zeroRow.legTime, u"-----");
+    EXPECT_TRUE(zeroRow.legRank.isEmpty());
+    EXPECT_FALSE(zeroRow.bestElapsed || zeroRow.fastestLeg);
+    const SlipRow otherRow = row31(*other);
+    EXPECT_EQ(otherRow.legTime, u"3:16");
+    EXPECT_EQ(otherRow.legRank, u"1");
+    EXPECT_EQ(otherRow.loss, u"+0:00");
+    EXPECT_TRUE(otherRow.bestElapsed && otherRow.fastestLeg);
+
+    const auto snapshot = m_builder.build();
+    const LiveClass& live = *snapshot->classes[0];
+    const QJsonArray runners = QJsonDocument::fromJson(LivePages::classJson(*snapshot, live))
+                                   .object()[u"runners"_qs]
+                                   .toArray();
+    ASSERT_EQ(runners.size(), 2);
+    for (const QJsonValue& runner : runners) {
+        const QJsonObject first = runner[u"splits"_qs].toArray()[0].toObject();
+        ASSERT_EQ(first[u"code"_qs].toInt(), 31);
+        const bool isZero = runner[u"card"_qs].toString() == u"1";
+        EXPECT_EQ(first[u"elapsedSeconds"_qs].isNull(), isZero);
+        EXPECT_EQ(first[u"bestElapsed"_qs].toBool(), !isZero);
+    }
+    const QString page = QString::fromUtf8(LivePages::classPage(*snapshot, live));
+    EXPECT_FALSE(page.contains(u">0:00<")) << "no split of 0:00 anywhere";
+
+    StepwiseLapDocument taking(m_state, QStringLiteral("Vantrell"), 46000.5,
+                               QStringLiteral("大会"));
+    while (!taking.step(std::chrono::milliseconds(10))) {
+    }
+    const QString iof = QString::fromUtf8(
+        writeIofResultList(*taking.document(), QStringLiteral("Vantrell"), QDateTime()));
+    const auto count = [&iof](const QString& pattern) {
+        int found = 0;
+        for (auto matches = QRegularExpression(pattern).globalMatch(iof); matches.hasNext();
+             matches.next())
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count(u"<SplitTime status=\"Missing\">\\s*<ControlCode>31<"_qs), 1);
+    EXPECT_EQ(count(u"<ControlCode>31</ControlCode>\\s*<Time>196<"_qs), 1);
 }
 
 } // namespace
