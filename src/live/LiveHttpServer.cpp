@@ -17,10 +17,11 @@ constexpr qint64 MaxWebSocketBacklog = 64 * 1024;
 
 using Status = QHttpServerResponder::StatusCode;
 
-// Pages may load only what this server gives and talk only to it.
-const QByteArray SecurityPolicy =
-    QByteArrayLiteral("default-src 'none'; style-src 'self'; script-src 'self'; "
-                      "connect-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'");
+// Pages may load only what this server gives and talk only to it, and no
+// other site may frame them.
+const QByteArray SecurityPolicy = QByteArrayLiteral(
+    "default-src 'none'; style-src 'self'; script-src 'self'; connect-src 'self'; "
+    "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
 
 void respond(QHttpServerResponder& responder, const LiveReply& reply, bool withBody)
 {

@@ -24,6 +24,13 @@ QString tr(const char* text, const char* disambiguation = nullptr, int n = -1)
     return QCoreApplication::translate(Context, text, disambiguation, n);
 }
 
+// Characters no HTML text may hold: C0 controls but tab and line breaks, DEL
+// and the C1 controls.
+constexpr bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7f && c <= 0x9f);
+}
+
 // A page written front to back into one buffer; every text from the data
 // files goes through text(), which escapes it.
 class Html
@@ -46,7 +53,14 @@ public:
         qsizetype plain = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             QLatin1StringView entity;
-            switch (text[i].unicode()) {
+            const char16_t c = text[i].unicode();
+            if (isControl(c)) {
+                // Dropped, as the XML writer drops them: no page may hold them.
+                m_page += text.sliced(plain, i - plain);
+                plain = i + 1;
+                continue;
+            }
+            switch (c) {
             case u'&':
                 entity = "&amp;"_L1;
                 break;

@@ -28,6 +28,8 @@ std::shared_ptr<const LiveSnapshot> sampleSnapshot(int runners = 3)
         LiveRunner runner;
         runner.place = QString::number(i);
         runner.name = i == 1 ? Hostile : QStringLiteral("走者 %1").arg(i);
+        if (i == 3)
+            runner.name += QString(QChar(0)) + QChar(0x07) + QChar(0x85) + u"end"_qs;
         runner.club = QStringLiteral("\"club\" '%1'").arg(i);
         runner.card = QString::number(100 + i);
         runner.result = QStringLiteral("0:3%1:00").arg(i);
@@ -66,6 +68,10 @@ TEST(LivePages, DataTextsAreEscapedInHtml)
     }
     const QString classHtml = page(LivePages::classPage(*snapshot, hostile));
     EXPECT_TRUE(classHtml.contains(QStringLiteral("&quot;club&quot; &#39;2&#39;")));
+    // Control characters are dropped, the text around them kept.
+    EXPECT_TRUE(classHtml.contains(u"走者 3end"_qs));
+    for (const char16_t control : {u'\0', u'\x07', u'\x85'})
+        EXPECT_FALSE(classHtml.contains(QChar(control))) << int(control);
 }
 
 TEST(LivePages, JsonCarriesTheTextsExactly)

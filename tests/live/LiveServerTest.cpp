@@ -136,6 +136,8 @@ TEST_F(LiveServerTest, AnswersReadOnlyRequests)
     EXPECT_EQ(head.header("Content-Length"),
               request("GET", QStringLiteral("/class/M21")).header("Content-Length"));
     EXPECT_TRUE(head.header("Content-Security-Policy").contains("script-src 'self'"));
+    EXPECT_TRUE(head.header("Content-Security-Policy").contains("frame-ancestors 'none'"));
+    EXPECT_TRUE(head.header("Access-Control-Allow-Origin").isEmpty());
 }
 
 TEST_F(LiveServerTest, HostileNamesArriveAsText)

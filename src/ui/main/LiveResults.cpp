@@ -21,7 +21,8 @@ QPixmap qrPixmap(const QString& text, int side)
     const QrCode code = QrCode::encode(text);
     if (code.size == 0)
         return {};
-    const int quiet = 2;
+    // The QR standard's margin: readers need it to find the code.
+    const int quiet = 4;
     QImage image(code.size + 2 * quiet, code.size + 2 * quiet, QImage::Format_Mono);
     image.fill(1);
     for (int y = 0; y < code.size; ++y) {

@@ -3,6 +3,7 @@
 // bar, never in a box that stops the operator.
 #include "ui/main/LiveResults.h"
 #include "live/LiveSettings.h"
+#include "live/QrCode.h"
 #include "live/ResultPublisher.h"
 #include "storage/TextFile.h"
 #include "support/ModalDialogs.h"
@@ -79,7 +80,18 @@ TEST_F(LiveResultsTest, ServerFollowsEachCardReadAtTheWindow)
     EXPECT_EQ(m_window->liveResults().address(), address);
     EXPECT_TRUE(child<QWidget>("pnlLive")->isVisible());
     EXPECT_TRUE(label("lblLiveAddress").contains(address));
-    EXPECT_FALSE(child<QLabel>("lblLiveQr")->pixmap().isNull());
+    // The code keeps the standard's margin of 4 modules on every side.
+    const QImage qr = child<QLabel>("lblLiveQr")->pixmap().toImage();
+    ASSERT_FALSE(qr.isNull());
+    const int modules = QrCode::encode(address).size + 2 * 4;
+    int firstDark = qr.width();
+    for (int y = 0; y < qr.height(); ++y) {
+        for (int x = 0; x < firstDark; ++x) {
+            if (qGray(qr.pixel(x, y)) < 128)
+                firstDark = x;
+        }
+    }
+    EXPECT_GE(firstDark, 4 * qr.width() / modules - 1);
     EXPECT_FALSE(bar()->isVisible());
 
     const QString api = address + QStringLiteral("api/class/Long");
