@@ -428,10 +428,14 @@ TEST_F(SharedStationsTest, AClockThreeHoursAheadDoesNotWinTheClassList)
 {
     const auto a = station("A");
     const auto b = station("B");
-    // B's clock is 3 hours ahead, and so is every file it writes.
-    b->m_environment = {{QStringLiteral("LD_PRELOAD"), QStringLiteral(VANTRELL_FAKETIME)},
-                        {QStringLiteral("FAKETIME"), QStringLiteral("+3h")},
-                        {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}};
+    // B's clock is 3 hours ahead, and so is every file it writes. A build
+    // with AddressSanitizer must let another library come first.
+    b->m_environment = {
+        {QStringLiteral("LD_PRELOAD"), QStringLiteral(VANTRELL_FAKETIME)},
+        {QStringLiteral("FAKETIME"), QStringLiteral("+3h")},
+        {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")},
+        {QStringLiteral("ASAN_OPTIONS"),
+         QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS")) + u":verify_asan_link_order=0"_qs}};
     feed(*a, cardLines(5, 5));
     feed(*b, {});
     a->startProgram();
