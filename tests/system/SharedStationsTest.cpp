@@ -238,6 +238,14 @@ TEST_F(SharedStationsTest, NothingLostOrDoubledWhenTheServerOrAStationCrashes)
     expectSameCardsEachOnce(all, 181);
 }
 
+// A card through desk and window takes about 1 ms here; ASan and UBSan make
+// the window's text layout four to five times slower.
+#ifdef VANTRELL_SANITIZED
+constexpr qint64 MedianHandlingBoundUs = 15000;
+#else
+constexpr qint64 MedianHandlingBoundUs = 5000;
+#endif
+
 TEST_F(SharedStationsTest, ThreeStationsOfAThousandCardsEach)
 {
     constexpr int Cards = 1000;
@@ -284,7 +292,7 @@ TEST_F(SharedStationsTest, ThreeStationsOfAThousandCardsEach)
         ASSERT_EQ(micros.size(), size_t(Cards)) << "only its own cards are read at a station";
         std::nth_element(micros.begin(), micros.begin() + Cards / 2, micros.end());
         std::cout << "median card handling " << micros[Cards / 2] << " us\n";
-        EXPECT_LT(micros[Cards / 2], 5000);
+        EXPECT_LT(micros[Cards / 2], MedianHandlingBoundUs);
     }
 }
 
