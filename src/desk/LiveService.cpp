@@ -57,6 +57,10 @@ void LiveService::applySettings()
     m_address.clear();
     m_serverProblem.clear();
     if (serve) {
+        ConnectionLimits limits;
+        limits.maxConnections = m_settings.maxConnections;
+        limits.maxPerAddress = m_settings.maxPerAddress;
+        m_server.setLimits(limits);
         QString error;
         if (m_server.listen(address, port, &error))
             m_address = liveAddress(address, m_server.port());

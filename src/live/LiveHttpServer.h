@@ -5,6 +5,7 @@
 
 #include <QAbstractHttpServer>
 #include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 
@@ -19,10 +20,15 @@ class LiveHttpServer : public QAbstractHttpServer
     Q_OBJECT
 
 public:
-    static constexpr int MaxWebSockets = 400;
+    static constexpr int MaxWebSockets = 4000;
 
     explicit LiveHttpServer(ConnectionLimits limits, QObject* parent = nullptr);
 
+    void setLimits(const ConnectionLimits& limits)
+    {
+        m_limits = limits;
+        m_pingTimer.setInterval(limits.pingMs);
+    }
     quint16 start(const QHostAddress& address, quint16 port, QString* error);
     void stop();
     void setSnapshot(std::shared_ptr<const LiveSnapshot> snapshot);
@@ -35,12 +41,14 @@ protected:
 private:
     void acceptWebSockets();
     void tell(QWebSocket* socket);
+    void pingWebSockets();
 
     ConnectionLimits m_limits;
     GuardedTcpServer* m_listener = nullptr;
     LiveSite m_site;
     QList<QPointer<QWebSocket>> m_webSockets;
     std::atomic<int> m_webSocketCount = 0;
+    QTimer m_pingTimer;
 };
 
 } // namespace vantrell

@@ -26,6 +26,12 @@ LiveServer::~LiveServer()
     m_thread.wait();
 }
 
+void LiveServer::setLimits(const ConnectionLimits& limits)
+{
+    QMetaObject::invokeMethod(
+        m_server, [this, limits] { m_server->setLimits(limits); }, Qt::BlockingQueuedConnection);
+}
+
 bool LiveServer::listen(const QHostAddress& address, quint16 port, QString* error)
 {
     QString reason;

@@ -25,6 +25,8 @@ public:
     explicit LiveServer(ConnectionLimits limits = {}, QObject* parent = nullptr);
     ~LiveServer() override;
 
+    // For the next listen().
+    void setLimits(const ConnectionLimits& limits);
     // Listens on the address and port (0: any free port); false with the
     // reason when it cannot.
     bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr);

@@ -25,6 +25,10 @@ LiveSettings LiveSettings::load()
     settings.address = RegReadString(LiveKey, QStringLiteral("Address")).trimmed();
     settings.publishFolder = RegReadString(LiveKey, QStringLiteral("PublishFolder"));
     settings.publishSeconds = readNumber(QStringLiteral("PublishSeconds"), 0, 0, 86400);
+    settings.maxConnections =
+        readNumber(QStringLiteral("MaxConnections"), settings.maxConnections, 1, 100000);
+    settings.maxPerAddress =
+        readNumber(QStringLiteral("MaxConnectionsPerAddress"), settings.maxPerAddress, 1, 100000);
     return settings;
 }
 
@@ -36,6 +40,8 @@ bool LiveSettings::save() const
                                        {"Address", address},
                                        {"PublishFolder", publishFolder},
                                        {"PublishSeconds", QString::number(publishSeconds)},
+                                       {"MaxConnections", QString::number(maxConnections)},
+                                       {"MaxConnectionsPerAddress", QString::number(maxPerAddress)},
                                    });
 }
 

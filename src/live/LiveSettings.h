@@ -15,6 +15,9 @@ struct LiveSettings
     QString address; // empty: every interface
     QString publishFolder;
     int publishSeconds = 0; // 0: no timed publishing
+    // Connections the results server holds at once, in all and per address.
+    int maxConnections = 5000;
+    int maxPerAddress = 16;
 
     static LiveSettings load();
     // False when the settings store could not be written.

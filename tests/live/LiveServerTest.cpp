@@ -1,6 +1,8 @@
 // The results server over real sockets on 127.0.0.1: status codes, escaping,
 // paths that try to leave the site, and clients that take too much.
 #include "live/LiveServer.h"
+#include "storage/ProgramVersion.h"
+#include "support/CrowdClients.h"
 #include "support/QtPrinters.h"
 
 #include <QElapsedTimer>
@@ -17,6 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace vantrell;
+using vantrell::test::crowdAddress;
+using vantrell::test::CrowdPoller;
+using vantrell::test::CrowdWebSocket;
 
 namespace {
 
@@ -183,25 +188,110 @@ TEST_F(LiveServerTest, OversizedRequestIsRefusedAndOthersStillServed)
     EXPECT_EQ(request("GET", QStringLiteral("/")).status, 200);
 }
 
-TEST_F(LiveServerTest, SlowClientIsCutOffWhileOthersAreServed)
+TEST_F(LiveServerTest, HalfRequestsAreCutOffWhileOthersAreServed)
 {
     ConnectionLimits limits;
-    limits.idleMs = 300;
+    limits.requestMs = 300;
     start(limits);
 
-    // Half a request, never finished: closed once idle for too long.
+    // Half a request, never finished; and a connection that sends nothing.
     QTcpSocket slow;
     slow.connectToHost(QHostAddress::LocalHost, m_server->port());
-    ASSERT_TRUE(slow.waitForConnected(3000));
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, m_server->port());
+    ASSERT_TRUE(slow.waitForConnected(3000) && silent.waitForConnected(3000));
     slow.write("GET / HTTP/1.1\r\nHost:");
     QElapsedTimer clock;
     clock.start();
     // Meanwhile another client is served at once.
     EXPECT_EQ(request("GET", QStringLiteral("/api/status")).status, 200);
     EXPECT_LT(clock.elapsed(), 250);
-    EXPECT_TRUE(slow.waitForDisconnected(3000) ||
-                slow.state() == QAbstractSocket::UnconnectedState);
+    for (QTcpSocket* socket : {&slow, &silent})
+        EXPECT_TRUE(socket->waitForDisconnected(3000) ||
+                    socket->state() == QAbstractSocket::UnconnectedState);
     EXPECT_GE(clock.elapsed(), 250);
+}
+
+TEST_F(LiveServerTest, OneMachineCannotShutThePagesOff)
+{
+    ConnectionLimits limits;
+    limits.requestMs = 500;
+    limits.maxConnections = 40; // the attacker alone could fill it
+    start(limits);
+    // A slowloris machine: 60 connections with half a request each, opened
+    // again whenever one is closed.
+    const QHostAddress attacker = crowdAddress(0);
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    int turnedAway = 0;
+    const auto attack = [&] {
+        for (auto& socket : held) {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                continue;
+            if (socket->readAll().startsWith("HTTP/1.1 429"))
+                ++turnedAway;
+            socket = std::make_unique<QTcpSocket>();
+            socket->bind(attacker);
+            socket->connectToHost(QHostAddress::LocalHost, m_server->port());
+            QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(),
+                             [s = socket.get()] { s->write("GET / HTTP/1.1\r\nHost:"); });
+        }
+    };
+    for (int i = 0; i < 60; ++i)
+        held.push_back(std::make_unique<QTcpSocket>());
+    QTimer attacking;
+    QObject::connect(&attacking, &QTimer::timeout, attack);
+    attacking.start(20);
+    attack();
+
+    // Twenty phones, each from its own address, keep being served.
+    std::vector<std::unique_ptr<CrowdPoller>> phones;
+    for (int i = 1; i <= 20; ++i)
+        phones.push_back(std::make_unique<CrowdPoller>(crowdAddress(i), m_server->port(),
+                                                       QByteArrayLiteral("/class/M21"), 50));
+    QTest::qWait(3000);
+    int answered = 0, failed = 0;
+    for (const auto& phone : phones) {
+        answered += phone->answered;
+        failed += phone->failed;
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_GT(answered, 20 * 10);
+    EXPECT_GT(turnedAway, 0) << "the machine holds no more than its share";
+}
+
+TEST_F(LiveServerTest, WebSocketsOutliveTheIdleLimitWhileTheyAnswerPings)
+{
+    ConnectionLimits limits;
+    limits.idleMs = 200;
+    limits.requestMs = 200;
+    limits.pingMs = 300;
+    start(limits);
+    CrowdWebSocket awake(crowdAddress(1), m_server->port());
+    CrowdWebSocket asleep(crowdAddress(2), m_server->port());
+    asleep.answerPings = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awake.isOpen() && asleep.isOpen(); }, 3000));
+
+    QTest::qWait(2000);
+    EXPECT_TRUE(awake.isOpen()) << "a WebSocket is not an idle HTTP connection";
+    EXPECT_GE(awake.pings(), 4);
+    // Two pings unanswered: closed with a close frame, not cut.
+    EXPECT_FALSE(asleep.isOpen());
+    EXPECT_EQ(asleep.closeCode(), int(QWebSocketProtocol::CloseCodeGoingAway));
+}
+
+TEST_F(LiveServerTest, Http10IsAnsweredAndClosedAndTheServerNamesItself)
+{
+    start();
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray answer = exchange("GET /api/status HTTP/1.0\r\n\r\n", 5000);
+    EXPECT_LT(clock.elapsed(), 2000) << "closed once answered";
+    EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n")) << answer.data();
+    const QByteArray server =
+        "\r\nServer: " +
+        programCaption().replace(QStringLiteral(" Ver."), QStringLiteral("/")).toLatin1();
+    EXPECT_TRUE(answer.contains(server + "\r\n")) << answer.data();
+    EXPECT_TRUE(answer.endsWith("{\"serial\":1}"));
 }
 
 TEST_F(LiveServerTest, ConnectionsBeyondTheLimitAreTurnedAway)

@@ -1,18 +1,21 @@
 // The results server under load while cards arrive: 100 pages on a WebSocket
 // and 100 polling clients, all on loopback, against the real program fed
 // 500 cards over a pseudo-terminal. Cards come first.
+#include "support/CrowdClients.h"
 #include "system/ProgramFixture.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QWebSocket>
 
 #include <algorithm>
 
 namespace {
 
+using vantrell::test::crowdAddress;
+using vantrell::test::CrowdPoller;
+using vantrell::test::CrowdWebSocket;
 using vantrell::test::ProgramFixture;
 
 constexpr int Cards = 500;
@@ -25,44 +28,6 @@ quint16 freePort()
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
-
-// Asks for a class page again and again, a new connection each time.
-class PollingClient : public QObject
-{
-public:
-    PollingClient(quint16 port, QByteArray path) : m_port(port), m_path(std::move(path))
-    {
-        connect(&m_socket, &QTcpSocket::connected, this, [this] {
-            m_socket.write("GET " + m_path +
-                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-        });
-        connect(&m_socket, &QTcpSocket::readyRead, this,
-                [this] { m_answer += m_socket.readAll(); });
-        connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
-            (m_answer.startsWith("HTTP/1.1 200") ? answered : failed) += 1;
-            m_answer.clear();
-            QTimer::singleShot(100, this, &PollingClient::ask);
-        });
-        ask();
-    }
-
-    ~PollingClient() override { m_socket.disconnect(this); }
-
-    int answered = 0;
-    int failed = 0;
-
-private:
-    void ask()
-    {
-        m_socket.abort();
-        m_socket.connectToHost(QHostAddress::LocalHost, m_port);
-    }
-
-    quint16 m_port;
-    QByteArray m_path;
-    QTcpSocket m_socket;
-    QByteArray m_answer;
-};
 
 qint64 residentKb(qint64 pid, const char* field)
 {
@@ -96,24 +61,25 @@ TEST_F(LiveLoadTest, TwoHundredClientsWhileFiveHundredCardsArrive)
                QStringLiteral("0.005")});
     startProgram();
 
-    std::vector<std::unique_ptr<QWebSocket>> pages;
+    // Each client a phone of its own.
+    std::vector<std::unique_ptr<CrowdWebSocket>> pages;
     int pushes = 0;
     QElapsedTimer clock;
     clock.start();
     while (pages.size() < WebSocketClients && clock.elapsed() < 20000) {
-        auto page = std::make_unique<QWebSocket>();
-        QObject::connect(page.get(), &QWebSocket::textMessageReceived, [&pushes] { ++pushes; });
-        page->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
-        if (QTest::qWaitFor([&] { return page->state() == QAbstractSocket::ConnectedState; }, 2000))
+        auto page = std::make_unique<CrowdWebSocket>(crowdAddress(int(pages.size())), port);
+        page->onText = [&pushes](const QByteArray&) { ++pushes; };
+        if (QTest::qWaitFor([&] { return page->isOpen(); }, 2000))
             pages.push_back(std::move(page));
         else
             QTest::qWait(100); // the program is still starting
     }
     ASSERT_EQ(pages.size(), size_t(WebSocketClients));
-    std::vector<std::unique_ptr<PollingClient>> pollers;
+    std::vector<std::unique_ptr<CrowdPoller>> pollers;
     for (int i = 0; i < PollingClients; ++i)
-        pollers.push_back(std::make_unique<PollingClient>(
-            port, i % 2 == 0 ? QByteArrayLiteral("/class/Open") : QByteArrayLiteral("/")));
+        pollers.push_back(std::make_unique<CrowdPoller>(
+            crowdAddress(WebSocketClients + i), port,
+            i % 2 == 0 ? QByteArrayLiteral("/class/Open") : QByteArrayLiteral("/")));
     QTest::qWait(500);
     const qint64 idleKb = residentKb(m_program.processId(), "VmRSS:");
 
@@ -151,7 +117,7 @@ TEST_F(LiveLoadTest, TwoHundredClientsWhileFiveHundredCardsArrive)
     EXPECT_GT(answered, PollingClients);
     EXPECT_GE(pushes, 2 * WebSocketClients) << "pages hear of new cards while they arrive";
     for (const auto& page : pages)
-        EXPECT_EQ(page->state(), QAbstractSocket::ConnectedState);
+        EXPECT_TRUE(page->isOpen());
     EXPECT_LT(afterKb - idleKb, 100 * 1024);
     EXPECT_LT(peakKb, 400 * 1024);
 }
