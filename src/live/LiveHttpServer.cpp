@@ -1,11 +1,14 @@
 #include "live/LiveHttpServer.h"
 
+#include "live/Gzip.h"
 #include "storage/ProgramVersion.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -14,7 +17,6 @@ namespace vantrell {
 namespace {
 
 constexpr qint64 MaxWebSocketMessage = 1024;
-// A page that stopped reading its WebSocket is dropped rather than queued for.
 constexpr qint64 MaxWebSocketBacklog = 64 * 1024;
 
 using Status = QHttpServerResponder::StatusCode;
@@ -37,24 +39,93 @@ const QByteArray SecurityPolicy = QByteArrayLiteral(
     "default-src 'none'; style-src 'self'; script-src 'self'; connect-src 'self'; "
     "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
 
-void respond(QHttpServerResponder& responder, const LiveReply& reply, bool withBody, bool close)
+// Whether the client takes gzip: "gzip" among its encodings, not with q=0.
+bool acceptsGzip(const QByteArray& acceptEncoding)
 {
-    responder.writeStatusLine(static_cast<Status>(reply.status));
+    for (const QByteArray& item : acceptEncoding.split(',')) {
+        const QList<QByteArray> parts = item.split(';');
+        if (parts.first().trimmed().compare("gzip", Qt::CaseInsensitive) != 0)
+            continue;
+        const QByteArray quality = parts.size() > 1 ? parts[1].trimmed() : QByteArray();
+        return !quality.startsWith("q=") || quality.mid(2).toDouble() > 0;
+    }
+    return false;
+}
+
+// Whether If-None-Match names the answer's version (or is "*").
+bool stillCurrent(const QByteArray& ifNoneMatch, const QByteArray& etag)
+{
+    if (etag.isEmpty() || ifNoneMatch.isEmpty())
+        return false;
+    const QByteArray opaque = etag.startsWith("W/") ? etag.mid(2) : etag;
+    for (const QByteArray& item : ifNoneMatch.split(',')) {
+        const QByteArray tag = item.trimmed();
+        if (tag == "*" || (tag.startsWith("W/") ? tag.mid(2) : tag) == opaque)
+            return true;
+    }
+    return false;
+}
+
+void commonHeaders(QHttpServerResponder& responder, const LiveReply& reply, bool close)
+{
     responder.writeHeader(QByteArrayLiteral("Server"), ServerName);
     if (close)
         responder.writeHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
-    responder.writeHeader(QByteArrayLiteral("Content-Type"), reply.contentType);
-    responder.writeHeader(QByteArrayLiteral("Content-Length"),
-                          QByteArray::number(reply.body.size()));
+    // Asked again each time; an unchanged page then costs a 304.
     responder.writeHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache"));
+    if (!reply.etag.isEmpty())
+        responder.writeHeader(QByteArrayLiteral("ETag"), reply.etag);
+    if (!reply.gzipBody.isEmpty())
+        responder.writeHeader(QByteArrayLiteral("Vary"), QByteArrayLiteral("Accept-Encoding"));
+}
+
+void respond(QHttpServerResponder& responder, const QHttpServerRequest& request,
+             const LiveReply& reply, bool withBody, bool close)
+{
+    if (stillCurrent(request.value(QByteArrayLiteral("if-none-match")), reply.etag)) {
+        responder.writeStatusLine(Status::NotModified);
+        commonHeaders(responder, reply, close);
+        responder.writeBody(QByteArray());
+        return;
+    }
+    const bool compressed = !reply.gzipBody.isEmpty() &&
+                            acceptsGzip(request.value(QByteArrayLiteral("accept-encoding")));
+    const QByteArray& body = compressed ? reply.gzipBody : reply.body;
+    responder.writeStatusLine(static_cast<Status>(reply.status));
+    commonHeaders(responder, reply, close);
+    responder.writeHeader(QByteArrayLiteral("Content-Type"), reply.contentType);
+    if (compressed)
+        responder.writeHeader(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+    responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(body.size()));
     responder.writeHeader(QByteArrayLiteral("X-Content-Type-Options"),
                           QByteArrayLiteral("nosniff"));
     responder.writeHeader(QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer"));
     responder.writeHeader(QByteArrayLiteral("Content-Security-Policy"), SecurityPolicy);
-    if (withBody)
-        responder.writeBody(reply.body);
-    else
-        responder.writeBody(QByteArray());
+    responder.writeBody(withBody ? body : QByteArray());
+}
+
+// The classes whose pages a snapshot changed: new, changed or gone. Null
+// when there are so many that every page had better look.
+QJsonValue changedClasses(const LiveSnapshot& before, const LiveSnapshot& after)
+{
+    constexpr qsizetype MaxNamed = 32;
+    QSet<const LiveClass*> kept;
+    for (const auto& liveClass : before.classes)
+        kept.insert(liveClass.get());
+    QSet<const LiveClass*> still;
+    QStringList names;
+    for (const auto& liveClass : after.classes) {
+        still.insert(liveClass.get());
+        if (!kept.contains(liveClass.get()))
+            names.append(liveClass->name);
+    }
+    for (const auto& liveClass : before.classes) {
+        if (!still.contains(liveClass.get()) && !names.contains(liveClass->name))
+            names.append(liveClass->name);
+    }
+    if (names.size() > MaxNamed || before.eventName != after.eventName)
+        return QJsonValue();
+    return QJsonArray::fromStringList(names);
 }
 
 } // namespace
@@ -66,6 +137,7 @@ LiveHttpServer::LiveHttpServer(ConnectionLimits limits, QObject* parent)
             &LiveHttpServer::acceptWebSockets);
     m_pingTimer.setInterval(limits.pingMs);
     connect(&m_pingTimer, &QTimer::timeout, this, &LiveHttpServer::pingWebSockets);
+    m_site.setCompressor(gzip);
 }
 
 quint16 LiveHttpServer::start(const QHostAddress& address, quint16 port, QString* error)
@@ -102,22 +174,24 @@ void LiveHttpServer::stop()
 
 void LiveHttpServer::setSnapshot(std::shared_ptr<const LiveSnapshot> snapshot)
 {
+    // Pages fetch themselves again only when their own class is named.
+    const QByteArray message =
+        QJsonDocument(QJsonObject{
+                          {QStringLiteral("serial"), qint64(snapshot->serial)},
+                          {QStringLiteral("classes"), changedClasses(m_site.snapshot(), *snapshot)},
+                      })
+            .toJson(QJsonDocument::Compact);
     m_site.setSnapshot(std::move(snapshot));
+    const QString text = QString::fromUtf8(message);
     for (const auto& socket : std::as_const(m_webSockets)) {
-        if (socket)
-            tell(socket);
+        if (!socket)
+            continue;
+        // A page that stopped reading is dropped rather than queued for.
+        if (socket->bytesToWrite() > MaxWebSocketBacklog)
+            socket->abort();
+        else
+            socket->sendTextMessage(text);
     }
-}
-
-void LiveHttpServer::tell(QWebSocket* socket)
-{
-    if (socket->bytesToWrite() > MaxWebSocketBacklog) {
-        socket->abort();
-        return;
-    }
-    socket->sendTextMessage(QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("serial"), qint64(m_site.snapshot().serial)}})
-            .toJson(QJsonDocument::Compact)));
 }
 
 bool LiveHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -147,8 +221,8 @@ bool LiveHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         responder.writeBody(QByteArray());
         return true;
     }
-    respond(responder, m_site.reply(request.url()), method == QHttpServerRequest::Method::Get,
-            close);
+    respond(responder, request, m_site.reply(request.url()),
+            method == QHttpServerRequest::Method::Get, close);
     if (close)
         socket->disconnectFromHost();
     return true;

@@ -40,7 +40,6 @@ protected:
 
 private:
     void acceptWebSockets();
-    void tell(QWebSocket* socket);
     void pingWebSockets();
 
     ConnectionLimits m_limits;

@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTime>
 #include <QUrl>
 
 namespace vantrell::LivePages {
@@ -111,9 +110,17 @@ private:
     QString m_page;
 };
 
-// The page around the content: `next` is a page the screen moves on to.
-void pageStart(Html& html, const LiveSnapshot& snapshot, const QString& title,
-               QLatin1StringView bodyClass, const QString& next = {})
+// What a page says about itself in its <body>, for the script that keeps
+// it current: a class page follows its class's version, the others the
+// snapshot's serial; `next` is the page the screen moves on to.
+struct PageMark
+{
+    QLatin1StringView bodyClass;
+    const LiveClass* liveClass = nullptr;
+    QString next;
+};
+
+void pageStart(Html& html, const LiveSnapshot& snapshot, const QString& title, const PageMark& mark)
 {
     html.raw("<!DOCTYPE html>\n<html lang=\""_L1)
         //: The pages' language code.
@@ -124,20 +131,24 @@ void pageStart(Html& html, const LiveSnapshot& snapshot, const QString& title,
         .raw("</title>\n<link rel=\"stylesheet\" href=\"/style.css\">\n"
              "<script src=\"/live.js\" defer></script>\n"_L1);
     // Without script the screen still moves on.
-    if (!next.isEmpty())
+    if (!mark.next.isEmpty())
         html.raw("<noscript><meta http-equiv=\"refresh\" content=\""_L1)
             .number(ScreenSeconds)
             .raw(";url="_L1)
-            .text(next)
+            .text(mark.next)
             .raw("\"></noscript>\n"_L1);
-    html.raw("</head>\n<body class=\""_L1)
-        .raw(bodyClass)
-        .raw("\" data-serial=\""_L1)
-        .number(qint64(snapshot.serial))
-        .raw("\""_L1);
-    if (!next.isEmpty())
+    html.raw("</head>\n<body class=\""_L1).raw(mark.bodyClass);
+    if (mark.liveClass)
+        html.raw("\" data-class=\""_L1)
+            .text(mark.liveClass->name)
+            .raw("\" data-version=\""_L1)
+            .number(qint64(mark.liveClass->version));
+    else
+        html.raw("\" data-serial=\""_L1).number(qint64(snapshot.serial));
+    html.raw("\""_L1);
+    if (!mark.next.isEmpty())
         html.raw(" data-next=\""_L1)
-            .text(next)
+            .text(mark.next)
             .raw("\" data-seconds=\""_L1)
             .number(ScreenSeconds)
             .raw("\""_L1);
@@ -146,12 +157,12 @@ void pageStart(Html& html, const LiveSnapshot& snapshot, const QString& title,
         .raw("</a></header>\n<main id=\"live\">\n"_L1);
 }
 
-QByteArray pageEnd(Html& html)
+QByteArray pageEnd(Html& html, const QString& updated)
 {
     html.raw("</main>\n<footer>"_L1)
         .raw(tr("更新"))
         .raw(" "_L1)
-        .raw(QTime::currentTime().toString(u"hh:mm:ss"_s))
+        .text(updated)
         .raw("</footer>\n</body>\n</html>\n"_L1);
     return html.bytes();
 }
@@ -250,32 +261,95 @@ QByteArray json(const QJsonObject& object)
 // Where each page of the arena screen starts: a class and its first row.
 struct ScreenStart
 {
-    qsizetype classIndex;
+    const LiveClass* liveClass;
     qsizetype row;
 };
 
-QList<ScreenStart> screenStarts(const LiveSnapshot& snapshot)
+qsizetype pagesOf(qsizetype runners, qsizetype rows)
 {
+    return std::max<qsizetype>(1, (runners + rows - 1) / rows);
+}
+
+// Chosen classes in the order given, every page of each. By default every
+// class, the newest readings first; each class's leading page only when all
+// pages would take the screen longer than a cycle should.
+QList<ScreenStart> screenStarts(const LiveSnapshot& snapshot, const QStringList& chosen)
+{
+    QList<const LiveClass*> classes;
+    if (!chosen.isEmpty()) {
+        for (const QString& name : chosen) {
+            for (const auto& liveClass : snapshot.classes) {
+                if (liveClass->name.compare(name, Qt::CaseInsensitive) == 0 &&
+                    !classes.contains(liveClass.get()))
+                    classes.append(liveClass.get());
+            }
+        }
+    } else {
+        for (const auto& liveClass : snapshot.classes)
+            classes.append(liveClass.get());
+        std::stable_sort(classes.begin(), classes.end(),
+                         [](const auto* a, const auto* b) { return a->version > b->version; });
+    }
+    qsizetype allPages = 0;
+    for (const LiveClass* liveClass : classes)
+        allPages += pagesOf(liveClass->runners.size(), ScreenRows);
+    const bool leadingOnly = chosen.isEmpty() && allPages > MaxScreenCycle;
     QList<ScreenStart> starts;
-    for (qsizetype c = 0; c < snapshot.classes.size(); ++c) {
-        const qsizetype rows = snapshot.classes[c]->runners.size();
+    for (const LiveClass* liveClass : classes) {
+        const qsizetype rows = leadingOnly ? std::min<qsizetype>(liveClass->runners.size(), 1)
+                                           : liveClass->runners.size();
         for (qsizetype row = 0; row == 0 || row < rows; row += ScreenRows)
-            starts.append({c, row});
+            starts.append({liveClass, row});
     }
     return starts;
 }
 
+QString screenPath(const QStringList& chosen, int page)
+{
+    QString path = u"/screen?"_s;
+    if (!chosen.isEmpty())
+        path +=
+            u"classes="_s + QString::fromLatin1(QUrl::toPercentEncoding(chosen.join(u','))) + u'&';
+    return path + u"page="_s + QString::number(page);
+}
+
+void pageLinks(Html& html, const LiveClass& liveClass, int page, int pages)
+{
+    if (pages <= 1)
+        return;
+    html.raw("<nav class=\"pages\">"_L1);
+    for (int p = 1; p <= pages; ++p) {
+        if (p == page)
+            html.raw("<strong>"_L1).number(p).raw("</strong> "_L1);
+        else
+            html.raw("<a href=\""_L1)
+                .text(classPath(liveClass.name, p))
+                .raw("\">"_L1)
+                .number(p)
+                .raw("</a> "_L1);
+    }
+    html.raw("</nav>\n"_L1);
+}
+
 } // namespace
 
-QString classPath(const QString& className)
+QString classPath(const QString& className, int page)
 {
-    return u"/class/"_s + QString::fromLatin1(QUrl::toPercentEncoding(className));
+    QString path = u"/class/"_s + QString::fromLatin1(QUrl::toPercentEncoding(className));
+    if (page > 1)
+        path += u"?page="_s + QString::number(page);
+    return path;
+}
+
+int classPageCount(const LiveClass& liveClass)
+{
+    return int(pagesOf(liveClass.runners.size(), ClassPageRows));
 }
 
 QByteArray index(const LiveSnapshot& snapshot)
 {
     Html html;
-    pageStart(html, snapshot, snapshot.eventName, "index"_L1);
+    pageStart(html, snapshot, snapshot.eventName, {"index"_L1, nullptr, {}});
     html.raw("<h1>"_L1).text(snapshot.eventName).raw("</h1>\n<h2>"_L1).raw(tr("最新の読み取り"));
     html.raw("</h2>\n"_L1);
     latestTable(html, snapshot, snapshot.latest.size());
@@ -291,15 +365,21 @@ QByteArray index(const LiveSnapshot& snapshot)
     html.raw("</ul>\n<p class=\"links\"><a href=\"/screen\">"_L1)
         .raw(tr("会場スクリーン"))
         .raw("</a></p>\n"_L1);
-    return pageEnd(html);
+    return pageEnd(html, snapshot.updated);
 }
 
-QByteArray classPage(const LiveSnapshot& snapshot, const LiveClass& liveClass)
+QByteArray classPage(const LiveSnapshot& snapshot, const LiveClass& liveClass, int page)
 {
-    Html html(4096 + liveClass.runners.size() * 2048);
-    pageStart(html, snapshot, liveClass.name + u" - "_s + snapshot.eventName, "class"_L1);
-    html.raw("<h1>"_L1).text(liveClass.name).raw("</h1>\n<div class=\"ranking\">\n"_L1);
-    html.raw("<div class=\"head\"><span class=\"place\">"_L1)
+    const int pages = classPageCount(liveClass);
+    page = std::clamp(page, 1, pages);
+    const qsizetype first = qsizetype(page - 1) * ClassPageRows;
+    const qsizetype end = std::min(first + ClassPageRows, liveClass.runners.size());
+    Html html(4096 + (end - first) * 2048);
+    pageStart(html, snapshot, liveClass.name + u" - "_s + snapshot.eventName,
+              {"class"_L1, &liveClass, {}});
+    html.raw("<h1>"_L1).text(liveClass.name).raw("</h1>\n"_L1);
+    pageLinks(html, liveClass, page, pages);
+    html.raw("<div class=\"ranking\">\n<div class=\"head\"><span class=\"place\">"_L1)
         .raw(tr("順位"))
         .raw("</span><span class=\"name\">"_L1)
         .raw(tr("名前"))
@@ -308,7 +388,8 @@ QByteArray classPage(const LiveSnapshot& snapshot, const LiveClass& liveClass)
         .raw("</span><span class=\"result\">"_L1)
         .raw(tr("記録"))
         .raw("</span></div>\n"_L1);
-    for (const LiveRunner& runner : liveClass.runners) {
+    for (qsizetype i = first; i < end; ++i) {
+        const LiveRunner& runner = liveClass.runners[i];
         html.raw("<details id=\"card-"_L1)
             .text(runner.card)
             .raw("\"><summary><span class=\"place\">"_L1)
@@ -329,34 +410,33 @@ QByteArray classPage(const LiveSnapshot& snapshot, const LiveClass& liveClass)
     if (liveClass.runners.isEmpty())
         html.raw("<p>"_L1).raw(tr("まだ誰もいません")).raw("</p>\n"_L1);
     html.raw("</div>\n"_L1);
-    return pageEnd(html);
+    pageLinks(html, liveClass, page, pages);
+    return pageEnd(html, liveClass.updated);
 }
 
-int screenPageCount(const LiveSnapshot& snapshot)
+int screenPageCount(const LiveSnapshot& snapshot, const QStringList& chosen)
 {
-    return int(screenStarts(snapshot).size());
+    return int(screenStarts(snapshot, chosen).size());
 }
 
-QByteArray screen(const LiveSnapshot& snapshot, int page)
+QByteArray screen(const LiveSnapshot& snapshot, const QStringList& chosen, int page)
 {
-    const QList<ScreenStart> starts = screenStarts(snapshot);
+    const QList<ScreenStart> starts = screenStarts(snapshot, chosen);
     const int count = int(starts.size());
     page = count == 0 ? 0 : std::clamp(page, 0, count - 1);
-    const QString next = u"/screen?page="_s + QString::number(count == 0 ? 0 : (page + 1) % count);
+    const QString next = screenPath(chosen, count == 0 ? 0 : (page + 1) % count);
     Html html;
-    pageStart(html, snapshot, snapshot.eventName, "screen"_L1, next);
+    pageStart(html, snapshot, snapshot.eventName, {"screen"_L1, nullptr, next});
     html.raw("<section class=\"board\">\n"_L1);
     if (count > 0) {
         const ScreenStart start = starts[page];
-        const LiveClass& liveClass = *snapshot.classes[start.classIndex];
-        const qsizetype pages =
-            std::max<qsizetype>(1, (liveClass.runners.size() + ScreenRows - 1) / ScreenRows);
+        const LiveClass& liveClass = *start.liveClass;
         html.raw("<h1>"_L1)
             .text(liveClass.name)
             .raw(" <small>"_L1)
             .number(start.row / ScreenRows + 1)
             .raw(" / "_L1)
-            .number(pages)
+            .number(pagesOf(liveClass.runners.size(), ScreenRows))
             .raw("</small></h1>\n<table>\n"_L1);
         const auto n = "<td class=\"n\">"_L1;
         const qsizetype end = std::min(start.row + ScreenRows, liveClass.runners.size());
@@ -364,8 +444,8 @@ QByteArray screen(const LiveSnapshot& snapshot, int page)
             const LiveRunner& runner = liveClass.runners[r];
             html.raw("<tr>"_L1)
                 .cell(runner.place, n)
-                .cell(runner.name)
-                .cell(runner.club)
+                .cell(runner.name, "<td class=\"name\">"_L1)
+                .cell(runner.club, "<td class=\"club\">"_L1)
                 .cell(runner.result, n)
                 .raw("</tr>\n"_L1);
         }
@@ -376,19 +456,19 @@ QByteArray screen(const LiveSnapshot& snapshot, int page)
     html.raw("</section>\n<aside>\n<h2>"_L1).raw(tr("最新の読み取り")).raw("</h2>\n"_L1);
     latestTable(html, snapshot, 6);
     html.raw("</aside>\n"_L1);
-    return pageEnd(html);
+    return pageEnd(html, snapshot.updated);
 }
 
 QByteArray notFound(const LiveSnapshot& snapshot)
 {
     Html html;
-    pageStart(html, snapshot, snapshot.eventName, "missing"_L1);
+    pageStart(html, snapshot, snapshot.eventName, {"missing"_L1, nullptr, {}});
     html.raw("<h1>"_L1)
         .raw(tr("ページが見つかりません"))
         .raw("</h1>\n<p><a href=\"/\">"_L1)
         .raw(tr("クラス一覧へ"))
         .raw("</a></p>\n"_L1);
-    return pageEnd(html);
+    return pageEnd(html, snapshot.updated);
 }
 
 QByteArray classesJson(const LiveSnapshot& snapshot)

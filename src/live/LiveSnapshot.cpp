@@ -78,10 +78,13 @@ QList<LiveSplit> splitsOf(const clsPenaChecker& check, const clsClassData& class
 
 } // namespace
 
-std::shared_ptr<const LiveClass> buildLiveClass(const clsClassData& classData)
+std::shared_ptr<const LiveClass> buildLiveClass(const clsClassData& classData, quint64 version,
+                                                const QString& updated)
 {
     auto liveClass = std::make_shared<LiveClass>();
     liveClass->name = classData.ClassName;
+    liveClass->version = version;
+    liveClass->updated = updated;
     // Ranked as it was filed.
     const clsResultSet& set = *classData.ResultSet();
     const int legs = classData.MaxIndex();

@@ -41,6 +41,10 @@ struct LiveRunner
 struct LiveClass
 {
     QString name;
+    // The serial of the snapshot that measured it; a class that did not
+    // change is shared by later snapshots, with its version.
+    quint64 version = 0;
+    QString updated; // "10:20:30", when it was measured
     QList<LiveRunner> runners;
 };
 
@@ -63,13 +67,15 @@ struct LiveSnapshot
     QString eventName;
     // Grows with every snapshot; pages use it to notice a change.
     quint64 serial = 0;
+    QString updated; // "10:20:30", when it was built
     QList<std::shared_ptr<const LiveClass>> classes;
     QList<LiveReadout> latest; // newest first
 };
 
 // The ranking of a class with every runner's splits; leg ranks and best legs
 // count the class's runners, reference runs aside.
-std::shared_ptr<const LiveClass> buildLiveClass(const clsClassData& classData);
+std::shared_ptr<const LiveClass> buildLiveClass(const clsClassData& classData, quint64 version = 0,
+                                                const QString& updated = {});
 
 LiveReadout buildLiveReadout(const clsRunnerData& runner);
 

@@ -4,6 +4,7 @@
 #include "model/clsRunnerData.h"
 
 #include <QHash>
+#include <QTime>
 
 namespace vantrell {
 
@@ -12,7 +13,7 @@ void LiveSnapshotBuilder::setEventName(const QString& name)
     if (name == m_eventName)
         return;
     m_eventName = name;
-    m_latestChanged = true;
+    m_all = true; // every page shows it
 }
 
 void LiveSnapshotBuilder::markAll()
@@ -34,6 +35,7 @@ std::shared_ptr<const LiveSnapshot> LiveSnapshotBuilder::build()
     auto next = std::make_shared<LiveSnapshot>();
     next->eventName = m_eventName;
     next->serial = m_snapshot->serial + 1;
+    next->updated = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     next->classes.reserve(m_state.Classes.Count());
     QHash<QString, std::shared_ptr<const LiveClass>> unchanged;
     if (!m_all) {
@@ -44,7 +46,9 @@ std::shared_ptr<const LiveSnapshot> LiveSnapshotBuilder::build()
     }
     m_state.Classes.forEach([&](const std::shared_ptr<clsClassData>& classData) {
         const auto kept = unchanged.constFind(classData->ClassName.toCaseFolded());
-        next->classes.append(kept != unchanged.cend() ? *kept : buildLiveClass(*classData));
+        next->classes.append(kept != unchanged.cend()
+                                 ? *kept
+                                 : buildLiveClass(*classData, next->serial, next->updated));
     });
     const auto& runners = m_state.Runners;
     for (qsizetype i = runners.size() - 1; i >= 0 && next->latest.size() < LatestCount; --i)

@@ -24,6 +24,8 @@ std::shared_ptr<const LiveSnapshot> sampleSnapshot(int runners = 3)
     snapshot->serial = 7;
     auto hostile = std::make_shared<LiveClass>();
     hostile->name = QStringLiteral("M21 / <b>E</b>");
+    hostile->version = 5;
+    hostile->updated = QStringLiteral("10:20:31");
     for (int i = 1; i <= runners; ++i) {
         LiveRunner runner;
         runner.place = QString::number(i);
@@ -56,7 +58,7 @@ TEST(LivePages, DataTextsAreEscapedInHtml)
     const LiveClass& hostile = *snapshot->classes[0];
     for (const QString& html :
          {page(LivePages::index(*snapshot)), page(LivePages::classPage(*snapshot, hostile)),
-          page(LivePages::screen(*snapshot, 0))}) {
+          page(LivePages::screen(*snapshot, {}, 0))}) {
         EXPECT_FALSE(html.contains(QStringLiteral("<script>alert")));
         EXPECT_FALSE(html.contains(QStringLiteral("<b>E</b>")));
         EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"
@@ -131,7 +133,39 @@ TEST(LivePages, ClassPageReadsWithoutScript)
                                              "<td class=\"n\">-----</td><td class=\"n\"></td>"
                                              "<td class=\"n\"></td><td class=\"n\">1:02:05</td>"
                                              "</tr>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("data-serial=\"7\"")));
+    // The script follows the class, not every change of the results.
+    EXPECT_TRUE(html.contains(QStringLiteral("data-version=\"5\"")));
+    EXPECT_FALSE(html.contains(QStringLiteral("data-serial")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<footer>更新 10:20:31</footer>")));
+}
+
+TEST(LivePages, BigClassesComeInPages)
+{
+    const auto snapshot = sampleSnapshot(2 * LivePages::ClassPageRows + 50);
+    const LiveClass& big = *snapshot->classes[0];
+    ASSERT_EQ(LivePages::classPageCount(big), 3);
+    const struct
+    {
+        int page;
+        int rows;
+        const char* firstCard;
+    } cases[] = {
+        {1, 100, "card-101"}, {2, 100, "card-201"},
+        {3, 50, "card-301"},  {0, 100, "card-101"}, // before the first: the first
+        {9, 50, "card-301"},                        // past the last: the last
+    };
+    for (const auto& c : cases) {
+        const QString html = page(LivePages::classPage(*snapshot, big, c.page));
+        EXPECT_EQ(html.count(QStringLiteral("<details id=")), c.rows) << c.page;
+        EXPECT_LT(html.indexOf(QString::fromLatin1(c.firstCard)),
+                  html.indexOf(QStringLiteral("<details id=\"card-"), 0) + 20)
+            << c.page;
+        // Links to the other pages, above and below.
+        EXPECT_EQ(html.count(QStringLiteral("<nav class=\"pages\">")), 2) << c.page;
+        EXPECT_TRUE(html.contains(QStringLiteral("?page=2\">2</a>")) || c.page == 2) << c.page;
+    }
+    EXPECT_FALSE(page(LivePages::classPage(*snapshot, *snapshot->classes[1]))
+                     .contains(QStringLiteral("<nav class=\"pages\">")));
 }
 
 TEST(LivePages, ScreenCyclesThroughClassesPageByPage)
@@ -151,7 +185,7 @@ TEST(LivePages, ScreenCyclesThroughClassesPageByPage)
         {9, "1 / 1", "/screen?page=0"}, // past the end: the last page
     };
     for (const auto& c : cases) {
-        const QString html = page(LivePages::screen(*snapshot, c.page));
+        const QString html = page(LivePages::screen(*snapshot, {}, c.page));
         EXPECT_TRUE(html.contains(QString::fromLatin1(c.heading))) << c.page;
         EXPECT_TRUE(html.contains(QStringLiteral("data-next=\"%1\"").arg(QLatin1String(c.next))))
             << c.page;
@@ -159,6 +193,49 @@ TEST(LivePages, ScreenCyclesThroughClassesPageByPage)
         EXPECT_TRUE(html.contains(QStringLiteral("<noscript><meta http-equiv=\"refresh\"")));
         EXPECT_TRUE(html.contains(QStringLiteral("10:20:30"))) << "latest readouts on every page";
     }
+}
+
+TEST(LivePages, ScreenShowsChosenClassesOrTheNewestFirst)
+{
+    // Three classes of 25 runners (three pages each), measured at serials 3,
+    // 9 and 6; and an event too big for every page in one cycle.
+    const auto classOf = [](const char* name, quint64 version, int runners) {
+        auto liveClass = std::make_shared<LiveClass>();
+        liveClass->name = QString::fromLatin1(name);
+        liveClass->version = version;
+        for (int i = 1; i <= runners; ++i)
+            liveClass->runners.append({QString::number(i), QStringLiteral("走者"), {}, {}, {}, {}});
+        return std::shared_ptr<const LiveClass>(liveClass);
+    };
+    auto small = std::make_shared<LiveSnapshot>();
+    small->classes = {classOf("M21", 3, 25), classOf("W21", 9, 25), classOf("M40", 6, 25)};
+    auto big = std::make_shared<LiveSnapshot>(*small);
+    for (int i = 0; i < 30; ++i)
+        big->classes.append(classOf(QByteArray("H" + QByteArray::number(i)).constData(), 1, 25));
+
+    const struct
+    {
+        const LiveSnapshot* snapshot;
+        QStringList chosen;
+        int pages;
+        QStringList headings; // of the first pages, in order
+    } cases[] = {
+        {small.get(), {}, 9, {"W21 <small>1", "W21 <small>2", "W21 <small>3", "M40 <small>1"}},
+        {small.get(), {"m40", "M21", "X"}, 6, {"M40 <small>1", "M40 <small>2"}},
+        // 99 pages would take over 16 minutes: each class's leading page.
+        {big.get(), {}, 33, {"W21 <small>1 / 3", "M40 <small>1 / 3", "M21 <small>1 / 3"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LivePages::screenPageCount(*c.snapshot, c.chosen), c.pages) << c.chosen.join(u',').toStdString();
+        for (int i = 0; i < c.headings.size(); ++i)
+            EXPECT_TRUE(page(LivePages::screen(*c.snapshot, c.chosen, i))
+                            .contains(u"<h1>"_s + c.headings[i]))
+                << c.chosen.join(u',').toStdString() << " page " << i;
+    }
+    // The screen moves on within the chosen classes.
+    EXPECT_TRUE(
+        page(LivePages::screen(*small, {"M40", "M21"}, 5))
+            .contains(QStringLiteral("data-next=\"/screen?classes=M40%2CM21&amp;page=0\"")));
 }
 
 TEST(LiveSite, PathsAnswerFromTheSnapshotOnly)
@@ -200,18 +277,42 @@ TEST(LiveSite, PathsAnswerFromTheSnapshotOnly)
     }
 }
 
-TEST(LiveSite, ANewSnapshotReplacesEveryRenderedPage)
+TEST(LiveSite, ANewSnapshotRenewsOnlyWhatItChanged)
 {
     LiveSite site;
+    int compressed = 0;
+    site.setCompressor([&compressed](const QByteArray& body) {
+        ++compressed;
+        return "z" + body;
+    });
     auto snapshot = sampleSnapshot();
     site.setSnapshot(snapshot);
-    EXPECT_TRUE(site.reply(QUrl(QStringLiteral("/api/status"))).body.contains("\"serial\":7"));
+    const auto get = [&](const char* path) { return site.reply(QUrl(QString::fromLatin1(path))); };
+    const LiveReply index = get("/");
+    const LiveReply kept = get("/class/W21");
+    const LiveReply changed = get("/class/M21%20%2F%20%3Cb%3EE%3C%2Fb%3E");
+    EXPECT_EQ(changed.gzipBody, "z" + changed.body) << "kept compressed";
+    EXPECT_TRUE(get("/api/status").gzipBody.isEmpty()) << "too small to be worth it";
+    const int compressedOnce = compressed;
+    EXPECT_EQ(get("/class/W21").etag, kept.etag);
+    EXPECT_EQ(compressed, compressedOnce) << "rendered and compressed once per version";
+
+    // The next snapshot shares W21 and measures the other class again.
     auto next = std::make_shared<LiveSnapshot>(*snapshot);
     next->serial = 8;
+    auto remeasured = std::make_shared<LiveClass>(*snapshot->classes[0]);
+    remeasured->version = 8;
+    next->classes[0] = remeasured;
     site.setSnapshot(next);
-    EXPECT_TRUE(site.reply(QUrl(QStringLiteral("/api/status"))).body.contains("\"serial\":8"));
-    EXPECT_TRUE(page(site.reply(QUrl(QStringLiteral("/class/W21"))).body)
-                    .contains(QStringLiteral("data-serial=\"8\"")));
+    EXPECT_EQ(get("/class/W21").etag, kept.etag);
+    EXPECT_NE(get("/class/M21%20%2F%20%3Cb%3EE%3C%2Fb%3E").etag, changed.etag);
+    EXPECT_NE(get("/").etag, index.etag);
+    EXPECT_TRUE(get("/api/status").body.contains("\"serial\":8"));
+    EXPECT_TRUE(get("/class/X").etag.isEmpty()) << "unknown paths are not kept";
+    // Another run of the server never takes an earlier run's version as current.
+    LiveSite again;
+    again.setSnapshot(next);
+    EXPECT_NE(again.reply(QUrl(QStringLiteral("/class/W21"))).etag, kept.etag);
 }
 
 } // namespace

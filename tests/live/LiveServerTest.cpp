@@ -32,6 +32,7 @@ std::shared_ptr<const LiveSnapshot> snapshotWith(const QString& runnerName, quin
     snapshot->serial = serial;
     auto liveClass = std::make_shared<LiveClass>();
     liveClass->name = QStringLiteral("M21");
+    liveClass->version = serial;
     LiveRunner runner;
     runner.place = QStringLiteral("1");
     runner.name = runnerName;
@@ -294,6 +295,56 @@ TEST_F(LiveServerTest, Http10IsAnsweredAndClosedAndTheServerNamesItself)
     EXPECT_TRUE(answer.endsWith("{\"serial\":1}"));
 }
 
+TEST_F(LiveServerTest, UnchangedPagesCostA304AndPagesTravelCompressed)
+{
+    auto snapshot = std::make_shared<LiveSnapshot>(*snapshotWith(QStringLiteral("走者"), 1));
+    auto big = std::make_shared<LiveClass>(*snapshot->classes.first());
+    for (int i = 0; i < 200; ++i)
+        big->runners.append(big->runners.first());
+    snapshot->classes = {big};
+    start();
+    m_server->publish(snapshot);
+    QTest::qWait(50);
+
+    const QByteArray plain =
+        exchange("GET /class/M21 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const QByteArray zipped = exchange("GET /class/M21 HTTP/1.1\r\nHost: x\r\nConnection: "
+                                       "close\r\nAccept-Encoding: br, gzip;q=0.8\r\n\r\n");
+    const auto header = [](const QByteArray& answer, const char* name) {
+        for (const QByteArray& line : answer.left(answer.indexOf("\r\n\r\n")).split('\n')) {
+            if (line.toLower().startsWith(QByteArray(name).toLower() + ':'))
+                return line.mid(qsizetype(qstrlen(name)) + 1).trimmed();
+        }
+        return QByteArray();
+    };
+    const QByteArray etag = header(plain, "ETag");
+    ASSERT_TRUE(etag.startsWith("W/\"")) << plain.left(400).data();
+    EXPECT_TRUE(header(plain, "Content-Encoding").isEmpty());
+    EXPECT_EQ(header(zipped, "Content-Encoding"), "gzip");
+    EXPECT_EQ(header(zipped, "ETag"), etag);
+    const qint64 plainLength = header(plain, "Content-Length").toLongLong();
+    const qint64 zippedLength = header(zipped, "Content-Length").toLongLong();
+    EXPECT_LT(zippedLength * 5, plainLength) << "a ranking compresses well";
+    EXPECT_TRUE(zipped.mid(zipped.indexOf("\r\n\r\n") + 4).startsWith("\x1f\x8b"));
+    // What a browser makes of it is the page itself.
+    EXPECT_EQ(request("GET", QStringLiteral("/class/M21")).body,
+              plain.mid(plain.indexOf("\r\n\r\n") + 4));
+
+    const QByteArray again = exchange("GET /class/M21 HTTP/1.1\r\nHost: x\r\nConnection: "
+                                      "close\r\nIf-None-Match: " +
+                                      etag + "\r\n\r\n");
+    EXPECT_TRUE(again.startsWith("HTTP/1.1 304")) << again.data();
+    EXPECT_TRUE(again.endsWith("\r\n\r\n")) << "no body";
+
+    // Once the class changes, the old version is no longer current.
+    m_server->publish(snapshotWith(QStringLiteral("走者"), 2));
+    QTest::qWait(50);
+    EXPECT_TRUE(exchange("GET /class/M21 HTTP/1.1\r\nHost: x\r\nConnection: "
+                         "close\r\nIf-None-Match: " +
+                         etag + "\r\n\r\n")
+                    .startsWith("HTTP/1.1 200"));
+}
+
 TEST_F(LiveServerTest, ConnectionsBeyondTheLimitAreTurnedAway)
 {
     ConnectionLimits limits;
@@ -328,10 +379,23 @@ TEST_F(LiveServerTest, WebSocketHearsOfEveryNewSnapshot)
         QTest::qWait(10);
     ASSERT_EQ(m_server->webSocketCount(), 1);
 
-    m_server->publish(snapshotWith(QStringLiteral("走者"), 2));
+    const auto second = snapshotWith(QStringLiteral("走者"), 2);
+    m_server->publish(second);
     ASSERT_TRUE(messages.wait(2000));
-    EXPECT_EQ(messages.last().first().toString(), QStringLiteral("{\"serial\":2}"));
-    EXPECT_EQ(request("GET", QStringLiteral("/api/status")).body, QByteArray("{\"serial\":2}"));
+    EXPECT_EQ(messages.last().first().toString(),
+              QStringLiteral("{\"classes\":[\"M21\"],\"serial\":2}"));
+
+    // A snapshot that shares M21 and adds W21 names only W21.
+    auto next = std::make_shared<LiveSnapshot>(*second);
+    next->serial = 3;
+    auto w21 = std::make_shared<LiveClass>();
+    w21->name = QStringLiteral("W21");
+    next->classes.append(w21);
+    m_server->publish(next);
+    ASSERT_TRUE(messages.wait(2000));
+    EXPECT_EQ(messages.last().first().toString(),
+              QStringLiteral("{\"classes\":[\"W21\"],\"serial\":3}"));
+    EXPECT_EQ(request("GET", QStringLiteral("/api/status")).body, QByteArray("{\"serial\":3}"));
 
     // A message past the limit closes the socket: the server never buffers
     // what a client sends without bound.
