@@ -226,7 +226,8 @@ TEST(LivePages, ScreenShowsChosenClassesOrTheNewestFirst)
         {big.get(), {}, 33, {"W21 <small>1 / 3", "M40 <small>1 / 3", "M21 <small>1 / 3"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LivePages::screenPageCount(*c.snapshot, c.chosen), c.pages) << c.chosen.join(u',').toStdString();
+        EXPECT_EQ(LivePages::screenPageCount(*c.snapshot, c.chosen), c.pages)
+            << c.chosen.join(u',').toStdString();
         for (int i = 0; i < c.headings.size(); ++i)
             EXPECT_TRUE(page(LivePages::screen(*c.snapshot, c.chosen, i))
                             .contains(u"<h1>"_s + c.headings[i]))
