@@ -121,6 +121,11 @@ int runWindow(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // The results server's thread watches a socket per phone. GLib's event
+    // loop keeps socket watches in lists that each write walks; Qt's own
+    // does not, and a crowd of 2,000 got its pages three times faster.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], HeadlessOption) == 0)
             return runHeadless(argc, argv);

@@ -5,8 +5,12 @@
 // from addresses of their own.
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -50,6 +54,7 @@ public:
     // The close code the server sent, 0 before any.
     int closeCode() const { return m_closeCode; }
     int pings() const { return m_pings; }
+    qint64 bytesRead() const { return m_bytesRead; }
 
     void send(Opcode opcode, const QByteArray& payload, bool masked = true)
     {
@@ -67,7 +72,9 @@ public:
 private:
     void read()
     {
-        m_buffer += m_socket.readAll();
+        const QByteArray bytes = m_socket.readAll();
+        m_bytesRead += bytes.size();
+        m_buffer += bytes;
         if (!m_open) {
             const qsizetype end = m_buffer.indexOf("\r\n\r\n");
             if (end < 0)
@@ -116,6 +123,7 @@ private:
     bool m_open = false;
     int m_closeCode = 0;
     int m_pings = 0;
+    qint64 m_bytesRead = 0;
 };
 
 // Asks for a page again and again from its address, a new connection each
@@ -159,6 +167,126 @@ private:
     int m_pauseMs;
     QTcpSocket m_socket;
     QByteArray m_answer;
+};
+
+// What a phone with a class page open does, as the page's script does it:
+// listens on "/live", and when its class is named fetches the page again
+// over its kept-alive connection, with If-None-Match and gzip.
+class CrowdPhone : public QObject
+{
+public:
+    CrowdPhone(const QHostAddress& from, quint16 port, QString className)
+        : m_webSocket(from, port), m_className(std::move(className)),
+          m_path("/class/" + QUrl::toPercentEncoding(m_className)), m_from(from), m_port(port)
+    {
+        connect(&m_page, &QTcpSocket::readyRead, this, &CrowdPhone::read);
+        connect(&m_page, &QTcpSocket::disconnected, this, [this] {
+            // The server closes an idle connection; the next fetch opens one.
+            m_answer.clear();
+            if (m_busy) {
+                ++failed;
+                m_busy = false;
+                fetch();
+            }
+        });
+        m_webSocket.onText = [this](const QByteArray& message) { heard(message); };
+        fetch();
+    }
+
+    // The socket's end must not call back into members already gone.
+    ~CrowdPhone() override { m_page.disconnect(this); }
+
+    qint64 bytesRead() const { return m_bytesRead + m_webSocket.bytesRead(); }
+    bool loaded() const { return m_loaded; }
+    bool listening() const { return m_webSocket.isOpen(); }
+    const QString& className() const { return m_className; }
+
+    // Each fetch: how long the answer took, in ms, and its status.
+    std::vector<double> fetchMs;
+    int notModified = 0;
+    int failed = 0;
+    // Called when a fetch that a message asked for is in.
+    std::function<void()> onFresh;
+
+private:
+    void heard(const QByteArray& message)
+    {
+        const QJsonValue classes = QJsonDocument::fromJson(message).object().value(u"classes");
+        if (classes.isNull() || classes.toArray().contains(QJsonValue(m_className))) {
+            m_fresh = true;
+            fetch();
+        }
+    }
+
+    void fetch()
+    {
+        if (m_busy) {
+            m_again = true;
+            return;
+        }
+        if (m_page.state() == QAbstractSocket::UnconnectedState) {
+            m_page.bind(m_from);
+            m_page.connectToHost(QHostAddress::LocalHost, m_port);
+        }
+        m_busy = true;
+        m_clock.start();
+        m_page.write("GET " + m_path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: gzip\r\n" +
+                     (m_etag.isEmpty() ? QByteArray() : "If-None-Match: " + m_etag + "\r\n") +
+                     "\r\n");
+    }
+
+    void read()
+    {
+        const QByteArray bytes = m_page.readAll();
+        m_bytesRead += bytes.size();
+        m_answer += bytes;
+        const qsizetype end = m_answer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        qint64 length = 0;
+        QByteArray etag;
+        for (const QByteArray& line : m_answer.left(end).split('\n')) {
+            const QByteArray lower = line.toLower();
+            if (lower.startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+            else if (lower.startsWith("etag:"))
+                etag = line.mid(5).trimmed();
+        }
+        if (m_answer.size() < end + 4 + length)
+            return;
+        const bool ok = m_answer.startsWith("HTTP/1.1 200");
+        notModified += m_answer.startsWith("HTTP/1.1 304");
+        failed += !ok && !m_answer.startsWith("HTTP/1.1 304");
+        if (!etag.isEmpty())
+            m_etag = etag;
+        m_answer.remove(0, end + 4 + length);
+        fetchMs.push_back(double(m_clock.nsecsElapsed()) / 1e6);
+        m_loaded = true;
+        m_busy = false;
+        if (m_fresh && !m_again && onFresh) {
+            m_fresh = false;
+            onFresh();
+        }
+        if (m_again) {
+            m_again = false;
+            fetch();
+        }
+    }
+
+    CrowdWebSocket m_webSocket;
+    QString m_className;
+    QByteArray m_path;
+    QHostAddress m_from;
+    quint16 m_port;
+    QTcpSocket m_page;
+    QByteArray m_answer;
+    QByteArray m_etag;
+    QElapsedTimer m_clock;
+    qint64 m_bytesRead = 0;
+    bool m_busy = false;
+    bool m_again = false;
+    bool m_fresh = false;
+    bool m_loaded = false;
 };
 
 } // namespace vantrell::test
