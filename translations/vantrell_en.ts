@@ -382,10 +382,6 @@
 <context>
     <name>SlipPainter</name>
     <message>
-        <source>カード %1   クラス %2</source>
-        <translation>Card %1   Class %2</translation>
-    </message>
-    <message>
         <source>%1位</source>
         <translation>Place %1</translation>
     </message>
@@ -424,6 +420,18 @@
     <message>
         <source>電池残量が少ないカードです</source>
         <translation>This card&apos;s battery is low</translation>
+    </message>
+    <message>
+        <source>カード %1</source>
+        <translation>Card %1</translation>
+    </message>
+    <message>
+        <source>クラス %1</source>
+        <translation>Class %1</translation>
+    </message>
+    <message>
+        <source>参考</source>
+        <translation>Ref.</translation>
     </message>
 </context>
 <context>
@@ -679,6 +687,10 @@
     <message>
         <source>通過</source>
         <translation>Elapsed</translation>
+    </message>
+    <message>
+        <source>参考</source>
+        <translation>Ref.</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,7 @@
 #include "model/ProgramState.h"
 #include "storage/Registry.h"
 #include "storage/Settings.h"
-#include "ui/common/InterfaceLanguage.h"
+#include "storage/InterfaceLanguage.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>

@@ -30,6 +30,13 @@ constexpr bool isControl(char16_t c)
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7f && c <= 0x9f);
 }
 
+// A place as the page's language says it: a reference run is "参考" in the
+// results, which the English pages call "Ref.".
+QString shownPlace(const QString& place)
+{
+    return place == u"参考" ? tr("参考") : place;
+}
+
 // A page written front to back into one buffer; every text from the data
 // files goes through text(), which escapes it.
 class Html
@@ -191,7 +198,7 @@ void latestTable(Html& html, const LiveSnapshot& snapshot, qsizetype count)
             .cell(readout.name)
             .cell(readout.className)
             .cell(readout.result, n)
-            .cell(readout.place, n)
+            .cell(shownPlace(readout.place), n)
             .raw("</tr>\n"_L1);
     html.raw("</table>\n"_L1);
 }
@@ -393,7 +400,7 @@ QByteArray classPage(const LiveSnapshot& snapshot, const LiveClass& liveClass, i
         html.raw("<details id=\"card-"_L1)
             .text(runner.card)
             .raw("\"><summary><span class=\"place\">"_L1)
-            .text(runner.place)
+            .text(shownPlace(runner.place))
             .raw("</span><span class=\"name\">"_L1)
             .text(runner.name)
             .raw("</span><span class=\"club\">"_L1)
@@ -443,7 +450,7 @@ QByteArray screen(const LiveSnapshot& snapshot, const QStringList& chosen, int p
         for (qsizetype r = start.row; r < end; ++r) {
             const LiveRunner& runner = liveClass.runners[r];
             html.raw("<tr>"_L1)
-                .cell(runner.place, n)
+                .cell(shownPlace(runner.place), n)
                 .cell(runner.name, "<td class=\"name\">"_L1)
                 .cell(runner.club, "<td class=\"club\">"_L1)
                 .cell(runner.result, n)

@@ -83,6 +83,7 @@ Slip buildSlip(const clsRunnerData& runner, const QString& eventName)
         }
         if (runner.IsRefer()) {
             slip.place = runner.Rank();
+            slip.reference = true;
         } else {
             slip.place = runner.Rank() + QStringLiteral(" / ") + QString::number(placed);
             // No leader only for a runner no longer in its class's results.

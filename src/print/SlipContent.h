@@ -43,12 +43,13 @@ struct Slip
     QString clubName;
     QString cardNumber;
     QString className;
-    QString result;        // "1:02:03", "DNF", "DNQ", "P2"
-    QString place;         // "3 / 25" (place / runners placed so far); empty without a place
-    QString behind;        // "+4:12" behind the leader; empty without a place
-    QList<SlipRow> course; // the course in order; empty when the card fits no class
-    QList<SlipRow> extra;  // punches off the course; every punch when it fits no class
-    QString readTime;      // "2026/12/13 10:20:30"
+    QString result;         // "1:02:03", "DNF", "DNQ", "P2"
+    QString place;          // "3 / 25" (place / runners placed so far), "参考"; empty without
+    bool reference = false; // a reference run: measured, never placed
+    QString behind;         // "+4:12" behind the leader; empty without a place
+    QList<SlipRow> course;  // the course in order; empty when the card fits no class
+    QList<SlipRow> extra;   // punches off the course; every punch when it fits no class
+    QString readTime;       // "2026/12/13 10:20:30"
     bool lowBattery = false;
 };
 

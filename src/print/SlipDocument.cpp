@@ -25,6 +25,11 @@ qreal printableMm(SlipPaper paper)
     return paper == SlipPaper::Roll58 ? 48 : 72;
 }
 
+// A raster as wide as an 80 mm roll's print head runs to the paper's edge
+// area; its text keeps 2 mm clear of both sides.
+constexpr int WideRasterDots = 576;
+constexpr qreal WideRasterMarginMm = 2;
+
 } // namespace
 
 QImage renderSlipImage(const Slip& slip, int widthDots)
@@ -33,7 +38,9 @@ QImage renderSlipImage(const Slip& slip, int widthDots)
     const int dotsPerMeter = qRound(ThermalDpi / MmPerInch * 1000);
     probe.setDotsPerMeterX(dotsPerMeter);
     probe.setDotsPerMeterY(dotsPerMeter);
-    const SlipPainter measure(probe, widthDots);
+    const qreal margin =
+        widthDots >= WideRasterDots ? qCeil(WideRasterMarginMm / MmPerInch * ThermalDpi) : 0;
+    const SlipPainter measure(probe, widthDots - 2 * margin);
     const int foot = qRound(ThermalDpi / 4); // a quarter inch to tear or cut below
     QImage image(widthDots, qCeil(measure.height(slip)) + foot, QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMeter);
@@ -41,7 +48,7 @@ QImage renderSlipImage(const Slip& slip, int widthDots)
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        SlipPainter(image, widthDots).paint(painter, slip, {0, 0});
+        SlipPainter(image, widthDots - 2 * margin).paint(painter, slip, {margin, 0});
     }
     // A dot is ink where the drawing is dark; bit 1 means ink.
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);

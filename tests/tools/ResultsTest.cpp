@@ -143,6 +143,16 @@ TEST_F(ResultsCommand, WritesSplitSlipsToPdf)
          {QStringLiteral("佐藤"), QStringLiteral("Club"), QStringLiteral("1 / 2"),
           QStringLiteral("春の大会")},
          {QStringLiteral("山田")}},
+        // In the language asked for.
+        {{QStringLiteral("--card"), QStringLiteral("777"), QStringLiteral("--lang"),
+          QStringLiteral("en")},
+         1,
+         {QStringLiteral("Place 1 / 2"), QStringLiteral("Card 777"), QStringLiteral("Elapsed")},
+         {QStringLiteral("位"), QStringLiteral("カード")}},
+        {{QStringLiteral("--card"), QStringLiteral("777"), QStringLiteral("--lang=ja")},
+         1,
+         {QStringLiteral("1 / 2位"), QStringLiteral("カード 777")},
+         {QStringLiteral("Place")}},
     };
     for (const auto& c : cases) {
         QFile::remove(pdf);
@@ -172,6 +182,8 @@ TEST_F(ResultsCommand, FailsClearlyWithStatusTwo)
         {QStringLiteral("--format=slips"), QStringLiteral("--card"), QStringLiteral("999"),
          QStringLiteral("--output"), m_folder.file(QStringLiteral("a.pdf")), m_folder.path()},
         {QStringLiteral("--format=slips"), QStringLiteral("--paper"), QStringLiteral("57"),
+         QStringLiteral("--output"), m_folder.file(QStringLiteral("a.pdf")), m_folder.path()},
+        {QStringLiteral("--format=slips"), QStringLiteral("--lang"), QStringLiteral("fr"),
          QStringLiteral("--output"), m_folder.file(QStringLiteral("a.pdf")), m_folder.path()},
     };
     for (const QStringList& arguments : cases) {

@@ -16,4 +16,8 @@ void addSlipOptions(QCommandLineParser& parser)
                       QStringLiteral("The event name on the slips; the folder's name if not "
                                      "given."),
                       QStringLiteral("name")});
+    parser.addOption({QStringLiteral("lang"),
+                      QStringLiteral("The slips' language, ja or en (slips only); the window's "
+                                     "setting, else the system's, if not given."),
+                      QStringLiteral("language")});
 }

@@ -2,6 +2,8 @@
 // vantrell-results hands --format slips over to it with all its arguments.
 #include "ResultsTool.h"
 #include "SlipsOutput.h"
+#include "storage/InterfaceLanguage.h"
+#include "storage/Settings.h"
 
 #include <QGuiApplication>
 
@@ -19,6 +21,14 @@ int main(int argc, char* argv[])
     addOptions(parser);
     if (!parseArguments(parser))
         return Failure;
+    const QString language = parser.value(QStringLiteral("lang"));
+    if (!language.isEmpty() && language != Japanese && language != English)
+        return fail(QStringLiteral("--lang takes ja or en, not %1").arg(language));
+    // As the window chooses: the option, the window's setting, the system's.
+    if (!installInterfaceLanguage(app,
+                                  chooseInterfaceLanguage(QCoreApplication::arguments(),
+                                                          ReadSetting(LanguageSetting, QString()))))
+        return fail(QStringLiteral("the translation for the language is missing"));
     if (parser.value(QStringLiteral("format")) != u"slips")
         return fail(QStringLiteral("this program writes slips only: give --format slips"));
 

@@ -16,7 +16,7 @@
 #include "storage/Settings.h"
 #include "storage/TextFile.h"
 #include "ui/common/GridSupport.h"
-#include "ui/common/InterfaceLanguage.h"
+#include "storage/InterfaceLanguage.h"
 #include "ui/common/QtFileDialog.h"
 #include "ui/main/Beeper.h"
 #include "ui/main/LiveResults.h"

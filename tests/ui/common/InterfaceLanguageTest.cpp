@@ -1,5 +1,5 @@
 // The interface in English and in Japanese, and how the language is chosen.
-#include "ui/common/InterfaceLanguage.h"
+#include "storage/InterfaceLanguage.h"
 #include "lap/BuiltInLapComponent.h"
 #include "lap/LapExport.h"
 #include "storage/Settings.h"

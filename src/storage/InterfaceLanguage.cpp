@@ -1,4 +1,4 @@
-#include "ui/common/InterfaceLanguage.h"
+#include "storage/InterfaceLanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
