@@ -1,5 +1,7 @@
 #include "live/GuardedTcpServer.h"
 
+#include "live/ClientFrameCheck.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -69,6 +71,9 @@ public:
         disconnect(m_socket, nullptr, this, nullptr);
         m_request.stop();
         m_idle.stop();
+        // Once the HTTP server has handed the socket over, which drops every
+        // reader of it: the check then reads frames before the WebSocket.
+        QTimer::singleShot(0, this, [this] { ClientFrameCheck::attach(m_socket); });
     }
 
     bool http10() const { return m_http10; }

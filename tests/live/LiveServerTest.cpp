@@ -226,15 +226,17 @@ TEST_F(LiveServerTest, OneMachineCannotShutThePagesOff)
     int turnedAway = 0;
     const auto attack = [&] {
         for (auto& socket : held) {
-            if (socket->state() == QAbstractSocket::ConnectedState)
+            if (socket->state() != QAbstractSocket::UnconnectedState)
                 continue;
-            if (socket->readAll().startsWith("HTTP/1.1 429"))
-                ++turnedAway;
             socket = std::make_unique<QTcpSocket>();
-            socket->bind(attacker);
-            socket->connectToHost(QHostAddress::LocalHost, m_server->port());
-            QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(),
-                             [s = socket.get()] { s->write("GET / HTTP/1.1\r\nHost:"); });
+            QTcpSocket* s = socket.get();
+            QObject::connect(s, &QTcpSocket::connected, s,
+                             [s] { s->write("GET / HTTP/1.1\r\nHost:"); });
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s, &turnedAway] {
+                turnedAway += s->readAll().startsWith("HTTP/1.1 429") ? 1 : 0;
+            });
+            s->bind(attacker);
+            s->connectToHost(QHostAddress::LocalHost, m_server->port());
         }
     };
     for (int i = 0; i < 60; ++i)
@@ -272,9 +274,16 @@ TEST_F(LiveServerTest, WebSocketsOutliveTheIdleLimitWhileTheyAnswerPings)
     asleep.answerPings = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return awake.isOpen() && asleep.isOpen(); }, 3000));
 
+    // Masked frames of every length form, and pongs, keep it open.
+    for (const int length : {5, 126, 300})
+        awake.send(CrowdWebSocket::Text, QByteArray(length, 'x'));
     QTest::qWait(2000);
     EXPECT_TRUE(awake.isOpen()) << "a WebSocket is not an idle HTTP connection";
     EXPECT_GE(awake.pings(), 4);
+    // A frame without a mask is a protocol error.
+    awake.send(CrowdWebSocket::Text, "unmasked", false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !awake.isOpen(); }, 2000));
+    EXPECT_EQ(awake.closeCode(), int(QWebSocketProtocol::CloseCodeProtocolError));
     // Two pings unanswered: closed with a close frame, not cut.
     EXPECT_FALSE(asleep.isOpen());
     EXPECT_EQ(asleep.closeCode(), int(QWebSocketProtocol::CloseCodeGoingAway));

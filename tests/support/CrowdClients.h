@@ -60,7 +60,14 @@ public:
     {
         QByteArray frame;
         frame.append(char(0x80 | opcode));
-        frame.append(char((masked ? 0x80 : 0) | payload.size())); // short payloads only
+        const char mask = masked ? char(0x80) : char(0);
+        if (payload.size() < 126) {
+            frame.append(char(mask | payload.size()));
+        } else { // up to 64 KiB
+            frame.append(char(mask | 126));
+            frame.append(char(payload.size() >> 8));
+            frame.append(char(payload.size() & 0xff));
+        }
         if (masked)
             frame.append(QByteArray(4, '\0')); // a zero key leaves the payload as it is
         m_socket.write(frame + payload);
