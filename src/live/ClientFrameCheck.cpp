@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <limits>
+
 namespace vantrell {
 
 namespace {
