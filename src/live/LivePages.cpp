@@ -303,8 +303,7 @@ QList<ScreenStart> screenStarts(const LiveSnapshot& snapshot, const QStringList&
     const bool leadingOnly = chosen.isEmpty() && allPages > MaxScreenCycle;
     QList<ScreenStart> starts;
     for (const LiveClass* liveClass : classes) {
-        const qsizetype rows = leadingOnly ? std::min<qsizetype>(liveClass->runners.size(), 1)
-                                           : liveClass->runners.size();
+        const qsizetype rows = leadingOnly ? 0 : liveClass->runners.size();
         for (qsizetype row = 0; row == 0 || row < rows; row += ScreenRows)
             starts.append({liveClass, row});
     }

@@ -12,6 +12,7 @@ namespace {
 
 const QByteArray Html = QByteArrayLiteral("text/html; charset=utf-8");
 const QByteArray Json = QByteArrayLiteral("application/json");
+constexpr QStringView ClassPrefix = u"/class/";
 
 int pageOf(const QUrl& url, int fallback)
 {
@@ -80,24 +81,24 @@ LiveReply LiveSite::reply(const QUrl& url)
         const int page = std::clamp(pageOf(url, 0), 0, std::max(count - 1, 0));
         path += QStringLiteral("?page=") + QString::number(page) + QStringLiteral("&classes=") +
                 chosen.join(u',');
-    } else if (path.startsWith(u"/class/")) {
-        const auto liveClass = m_classes.value(path.sliced(7));
+    } else if (path.startsWith(ClassPrefix)) {
+        const auto liveClass = m_classes.value(path.sliced(ClassPrefix.size()));
         const int count = liveClass ? LivePages::classPageCount(*liveClass) : 1;
         path += QStringLiteral("?page=") + QString::number(std::clamp(pageOf(url, 1), 1, count));
     }
-    if (const auto kept = m_kept.constFind(path); kept != m_kept.cend())
-        return kept->reply;
+    if (const auto found = m_kept.constFind(path); found != m_kept.cend())
+        return found->reply;
     bool known = true;
-    const LiveClass* shows = nullptr;
-    LiveReply reply = render(path, url, shows, known);
+    Kept kept;
+    kept.reply = render(path, url, kept, known);
     // Unknown paths are not kept: a client asking for many would fill memory.
     if (!known)
-        return reply;
-    const bool lasting = path == u"/style.css" || path == u"/live.js";
+        return kept.reply;
+    LiveReply& reply = kept.reply;
     reply.etag = "W/\"" + m_run + '-' +
-                 (lasting ? QByteArrayLiteral("run")
-                  : shows ? 'c' + QByteArray::number(shows->version)
-                          : 's' + QByteArray::number(m_snapshot->serial)) +
+                 (kept.lasting     ? QByteArrayLiteral("run")
+                  : kept.liveClass ? 'c' + QByteArray::number(kept.liveClass->version)
+                                   : 's' + QByteArray::number(m_snapshot->serial)) +
                  '"';
     if (m_compress && reply.body.size() >= CompressFrom)
         reply.gzipBody = m_compress(reply.body);
@@ -105,41 +106,42 @@ LiveReply LiveSite::reply(const QUrl& url)
     // bounded whatever clients ask.
     if (m_kept.size() >= MaxKept)
         m_kept.clear();
-    m_kept.insert(path, {reply, shows ? m_classes.value(shows->name) : nullptr, lasting});
+    m_kept.insert(path, kept);
     return reply;
 }
 
-LiveReply LiveSite::render(const QString& path, const QUrl& url, const LiveClass*& shows,
-                           bool& known)
+LiveReply LiveSite::render(const QString& path, const QUrl& url, Kept& kept, bool& known)
 {
     const LiveSnapshot& snapshot = *m_snapshot;
-    const auto inClass = [&](QStringView prefix) -> const LiveClass* {
-        if (!path.startsWith(prefix))
-            return nullptr;
-        const QString name = url.path().sliced(prefix.size());
-        return m_classes.value(name).get();
+    const auto inClass = [&](QStringView prefix) {
+        return path.startsWith(prefix) ? m_classes.value(url.path().sliced(prefix.size()))
+                                       : nullptr;
     };
     if (path == u"/")
         return answer(200, Html, LivePages::index(snapshot));
     if (path.startsWith(u"/screen?"))
         return answer(200, Html, LivePages::screen(snapshot, chosenClasses(url), pageOf(url, 0)));
-    if (const LiveClass* liveClass = inClass(u"/class/")) {
-        shows = liveClass;
+    if (const auto liveClass = inClass(ClassPrefix)) {
+        kept.liveClass = liveClass;
         return answer(200, Html, LivePages::classPage(snapshot, *liveClass, pageOf(url, 1)));
     }
     if (path == u"/api/classes")
         return answer(200, Json, LivePages::classesJson(snapshot));
-    if (const LiveClass* liveClass = inClass(u"/api/class/"))
+    if (const auto liveClass = inClass(u"/api/class/"))
         return answer(200, Json, LivePages::classJson(snapshot, *liveClass));
     if (path == u"/api/latest")
         return answer(200, Json, LivePages::latestJson(snapshot));
     if (path == u"/api/status")
         return answer(200, Json, LivePages::statusJson(snapshot));
-    if (path == u"/style.css")
+    if (path == u"/style.css") {
+        kept.lasting = true;
         return answer(200, QByteArrayLiteral("text/css; charset=utf-8"), LivePages::styleSheet());
-    if (path == u"/live.js")
+    }
+    if (path == u"/live.js") {
+        kept.lasting = true;
         return answer(200, QByteArrayLiteral("text/javascript; charset=utf-8"),
                       LivePages::script());
+    }
     known = false;
     if (path.startsWith(u"/api/"))
         return answer(404, Json, QByteArrayLiteral("{\"error\":\"not found\"}"));

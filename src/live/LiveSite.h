@@ -52,7 +52,8 @@ private:
         bool lasting = false; // the style sheet and the script
     };
 
-    LiveReply render(const QString& path, const QUrl& url, const LiveClass*& shows, bool& known);
+    // Also says in `kept` what the answer follows.
+    LiveReply render(const QString& path, const QUrl& url, Kept& kept, bool& known);
 
     std::shared_ptr<const LiveSnapshot> m_snapshot;
     QHash<QString, std::shared_ptr<const LiveClass>> m_classes;

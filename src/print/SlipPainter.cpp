@@ -7,7 +7,7 @@
 #include <QTextLayout>
 
 #include <array>
-#include <memory>
+#include <utility>
 
 namespace vantrell {
 
@@ -50,12 +50,12 @@ public:
     void text(const QString& text, const QFont& font, Qt::Alignment align, int maxLines = 0)
     {
         const QFontMetricsF metrics(font, &m_device);
-        const QList<QTextLine> wrapped = wrap(text, font);
+        const QList<LineRange> wrapped = wrap(text, font);
         QStringList lines;
-        for (const QTextLine& line : wrapped)
-            lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        for (const auto& [start, length] : wrapped)
+            lines.append(text.mid(start, length).trimmed());
         if (maxLines > 0 && lines.size() > maxLines) {
-            const qsizetype lastStart = wrapped[maxLines - 1].textStart();
+            const qsizetype lastStart = wrapped[maxLines - 1].first;
             lines.resize(maxLines - 1);
             lines.append(
                 metrics.elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, m_width));
@@ -128,21 +128,22 @@ public:
     }
 
 private:
-    QList<QTextLine> wrap(const QString& text, const QFont& font) const
+    // Where each line starts in the text, and its length.
+    using LineRange = std::pair<qsizetype, qsizetype>;
+
+    QList<LineRange> wrap(const QString& text, const QFont& font) const
     {
-        m_wrapping =
-            std::make_unique<QTextLayout>(text, font, const_cast<QPaintDevice*>(&m_device));
+        QTextLayout layout(text, font, const_cast<QPaintDevice*>(&m_device));
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_wrapping->setTextOption(option);
-        QList<QTextLine> lines;
-        m_wrapping->beginLayout();
-        for (QTextLine line = m_wrapping->createLine(); line.isValid();
-             line = m_wrapping->createLine()) {
+        layout.setTextOption(option);
+        QList<LineRange> lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(m_width);
-            lines.append(line);
+            lines.append({line.textStart(), line.textLength()});
         }
-        m_wrapping->endLayout();
+        layout.endLayout();
         return lines;
     }
 
@@ -169,8 +170,6 @@ private:
     qreal m_left;
     qreal m_y;
     QList<PlacedText>* m_placed;
-    // The lines wrap() hands out belong to it.
-    mutable std::unique_ptr<QTextLayout> m_wrapping;
 };
 
 SlipPainter::SlipPainter(const QPaintDevice& device, qreal width) : m_device(device), m_width(width)
