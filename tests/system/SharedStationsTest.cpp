@@ -505,7 +505,9 @@ TEST_F(SharedStationsTest, EveryFolderGivesTheSameResultsAfterABurstWithDoubleRe
                    {QStringLiteral("--format"), QString::fromLatin1(format),
                     run.m_root.file(QStringLiteral("data/"))});
         tool.waitForFinished(30000);
-        return tool.readAllStandardOutput();
+        // The IOF list's createTime is when the tool ran, not the results.
+        static const QRegularExpression created(QStringLiteral(" createTime=\"[^\"]*\""));
+        return QString::fromUtf8(tool.readAllStandardOutput()).remove(created).toUtf8();
     };
     for (const char* format : {"text", "iof"}) {
         const QByteArray first = results(*a, format);
